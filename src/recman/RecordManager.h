@@ -1,0 +1,136 @@
+// The record manager: Btrieve-like files of fixed-length records with numbered keys,
+// shared by several processes (stations) at once. The record-file layer, the batch
+// tables, the tracking file and the tools reach record files only through this header.
+//
+// A file is opened into a RecordFile, which plays the part of a position block: it has a
+// current key, a current position along that key and a current record. Every operation
+// returns a status number (Status.h); 0 is success.
+//
+// Keys. A key is one or more segments (position from 1, length) of the record,
+// compared byte by byte (string keys) except the autoincrement key 0, which is the
+// record's first four bytes read as a little-endian number. Duplicates of a key that
+// allows them come in insertion order.
+//
+// Key buffers. Lookups take a key buffer: the key's bytes, zero-filled to the key
+// length when shorter (zero bytes sort below blanks, so a short text with
+// getGreaterOrEqual finds the first record that begins with it).
+//
+// Sharing. Every operation sees what other processes committed before it began. A record
+// locked by another process gives RecordLocked (84); a file held in another process's
+// transaction gives FileLocked (85) to writers. Locks never wait. A process that dies
+// holds no locks. While closed, a record file is exactly one file on disk.
+#pragma once
+
+#include "recman/Status.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qvw::recman {
+
+// Records and key buffers are byte strings.
+using Bytes = std::string;
+
+struct KeySegment {
+    int keyNumber = 0;          // segments of one key follow each other
+    int position = 1;           // first byte, counted from 1
+    int length = 0;
+    bool duplicates = false;    // the key allows duplicates
+    bool modifiable = false;    // an update may change the key's value
+    bool autoincrement = false; // key 0 only: 4-byte number assigned on insert when zero
+};
+
+struct FileDefinition {
+    int recordLength = 0; // 1..3000
+    bool keyOnly = false;
+    std::vector<KeySegment> segments;
+};
+
+struct FileStat {
+    std::int64_t records = 0;
+    int keys = 0;
+    int recordLength = 0;
+};
+
+enum class LockBias {
+    None,     // no lock
+    Single,   // single-record lock without waiting (bias 200): replaces the previous one
+    Multiple, // multiple-record lock without waiting (bias 400): adds to those held
+};
+
+enum class Search {
+    Equal,
+    Greater,
+    GreaterOrEqual,
+    Less,
+    LessOrEqual,
+};
+
+class RecordFile {
+public:
+    virtual ~RecordFile() = default;
+
+    virtual const FileDefinition& definition() const = 0;
+    int recordLength() const { return definition().recordLength; }
+    int keyCount() const;
+
+    virtual int stat(FileStat& out) = 0;
+
+    // Step operations along `key` (first, last) or along the key of the last
+    // positioning (next, previous). Fill `record` with the whole record.
+    virtual int getFirst(int key, Bytes& record, LockBias lock = LockBias::None) = 0;
+    virtual int getLast(int key, Bytes& record, LockBias lock = LockBias::None) = 0;
+    virtual int getNext(Bytes& record, LockBias lock = LockBias::None) = 0;
+    virtual int getPrevious(Bytes& record, LockBias lock = LockBias::None) = 0;
+
+    // Key operations: position on the record found by `keyBuffer` along `key`.
+    virtual int getByKey(int key, Search search, std::string_view keyBuffer, Bytes& record,
+                         LockBias lock = LockBias::None) = 0;
+    int getEqual(int key, std::string_view keyBuffer, Bytes& record, LockBias lock = LockBias::None)
+    {
+        return getByKey(key, Search::Equal, keyBuffer, record, lock);
+    }
+
+    // Inserts `record` (recordLength bytes); when its first four bytes are zero and key 0
+    // is autoincrement, the next number is assigned and written back into `record`.
+    // The new record becomes the current one.
+    virtual int insert(Bytes& record) = 0;
+    // Replaces the current record.
+    virtual int update(std::string_view record) = 0;
+    // Deletes the current record; the position stays where it was, so next and previous
+    // go on from there.
+    virtual int remove() = 0;
+
+    // Releases the single-record lock, or with `all` every lock this file holds.
+    virtual int unlock(bool all = true) = 0;
+
+    virtual int beginTransaction() = 0;
+    virtual int endTransaction() = 0;
+    virtual int abortTransaction() = 0;
+
+    // Creates an empty file at `path` with this file's definition.
+    virtual int clone(const std::string& path) = 0;
+};
+
+// The storage engine; the SQLite one is the default, a client/server one may take its
+// place.
+class Engine {
+public:
+    virtual ~Engine() = default;
+    // Creates a file; with failIfExists an existing file gives FileAlreadyExists (59),
+    // otherwise it is replaced.
+    virtual int create(const std::string& path, const FileDefinition& def, bool failIfExists) = 0;
+    // Opens an existing file.
+    virtual int open(const std::string& path, std::unique_ptr<RecordFile>& out) = 0;
+};
+
+// The program's engine.
+Engine& engine();
+
+// Checks a definition the way create does; Ok or the status create would give.
+int checkDefinition(const FileDefinition& def);
+
+} // namespace qvw::recman
