@@ -1,6 +1,7 @@
 #include "platform/Environment.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QStandardPaths>
 #include <unistd.h>
@@ -45,7 +46,9 @@ QString runtimeDir()
         const QString xr = fromEnv("XDG_RUNTIME_DIR");
         v = xr.isEmpty() ? QStringLiteral("/tmp/quorvel-%1").arg(::getuid()) : xr + QStringLiteral("/quorvel");
     }
-    QDir().mkpath(v);
+    // Mutexes and message endpoints live here: private to this user from the start.
+    if (!QDir(v).exists() && QDir().mkpath(v))
+        QFile::setPermissions(v, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return v;
 }
 
