@@ -19,7 +19,6 @@
 #include <QList>
 #include <QString>
 #include <QtGlobal>
-#include <algorithm>
 #include <vector>
 
 namespace qvw {

@@ -1,3 +1,4 @@
+// The status texts of the record manager, one table beside the numbers in Status.h.
 #include "recman/Status.h"
 
 namespace qvw::recman {
@@ -21,15 +22,19 @@ const char* statusText(int status)
     case DiskFull: return "The disk is full";
     case KeyBufferTooShort: return "The key buffer parameter is too short";
     case DataBufferTooShort: return "The data buffer parameter is too short";
+    case InvalidKeyCount: return "The number of keys specified is invalid";
+    case InvalidKeyPosition: return "The key position is invalid";
     case RecordLengthError: return "The record length is invalid";
-    case KeyLengthError: return "The key buffer length is invalid";
+    case KeyLengthError: return "The key length is invalid";
     case NotARecordFile: return "The file specified is not a MicroKernel file";
     case TransactionError: return "The application encountered a transaction error";
     case TransactionActive: return "Another transaction is active";
     case TransactionNotStarted: return "The application issued an End or Abort Transaction without a Begin";
+    case InvalidKeyFlags: return "The specified key flags are invalid";
     case AccessDenied: return "Access to the requested file is denied";
     case FileAlreadyExists: return "The specified file already exists";
     case RecordLocked: return "The record or page is locked";
+    case Conflict: return "The MicroKernel encountered a record-level conflict";
     case FileLocked: return "The file is locked";
     case IncompatibleMode: return "The application encountered an incompatible mode error";
     default: return "The record manager returned an unknown status";

@@ -1,0 +1,1437 @@
+// The demo law firm and the writing of its host files; see DemoData.h.
+//
+// The firm is built in memory first (timekeepers, clients, matters, phases: what later
+// files refer to), then each file is written from it. A fixed cast of clients and
+// matters opens every file, chosen so that each distinction the entry rules make has a
+// record to meet it; generated ones fill the files to their size. All randomness comes
+// from one generator with a fixed seed, drawn in a fixed order, so runs repeat exactly.
+#include "DemoData.h"
+
+#include "DemoNames.h"
+#include "RecordBuilder.h"
+
+#include "data/ValidationLayouts.h"
+#include "platform/Abort.h"
+#include "platform/FileNames.h"
+#include "recman/RecordManager.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <numeric>
+#include <ranges>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace qvw::qvwhost {
+
+namespace L = qvw::layout;
+namespace N = qvw::qvwhost::names;
+
+QDate defaultDemoToday() { return QDate(2026, 3, 2); }
+QDate earliestDemoToday() { return QDate(1993, 1, 1); }
+QDate latestDemoToday() { return QDate(2078, 6, 30); }
+
+namespace {
+
+// A failure while writing; carries the message for the caller.
+struct DemoFailure {
+    QString message;
+};
+
+// splitmix64: small, fast and the same on every platform.
+class Random {
+public:
+    explicit Random(std::uint64_t seed) : m_state(seed) {}
+    std::uint64_t next()
+    {
+        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+    // 0 <= result < n (n > 0).
+    int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
+    // lo <= result <= hi.
+    int between(int lo, int hi) { return lo + below(hi - lo + 1); }
+    bool percent(int p) { return below(100) < p; }
+    template <typename Array>
+    const typename Array::value_type& pick(const Array& a)
+    {
+        return a[static_cast<std::size_t>(below(static_cast<int>(a.size())))];
+    }
+
+private:
+    std::uint64_t m_state;
+};
+
+constexpr std::uint64_t kSeed = 0x0BADC0FFEE1987ULL;
+
+struct Sizes {
+    int employees;
+    int clients;
+    int maxCasesPerClient; // generated clients get 1..max matters (average (max+1)/2)
+    int currentFees;
+    int historyFees;
+    int billedCasePercent;
+    int historyBillPercent;
+    int phasedCasePercent;
+    int budgetCasePercent;
+    int notePercent;
+    int cdescPercent;
+    int calendarItems;
+    int employeeGroupRates; // "E" group-rate keys for this many generated partners
+};
+
+constexpr Sizes kSmall{30, 40, 3, 150, 400, 60, 40, 10, 20, 25, 30, 40, 4};
+constexpr Sizes kLarge{1200, 100000, 5, 120000, 1000000, 25, 25, 5, 15, 10, 25, 30000, 150};
+
+struct Employee {
+    std::string code, first, last;
+    int dept = 0;  // index into names::departments
+    int cls = 0;   // index into names::classes
+    bool active = true;
+    int hiredAgo = 0;           // days before the base date
+    std::int64_t rate = 0;      // standard hourly rate, cents; 0 for non-timekeepers
+};
+
+struct Client {
+    std::string code, first, last, second;
+    bool org = false;
+    std::string street;
+    int city = 0;
+    int phone = 0;
+    char status = '0'; // position 385: "0"-"7" active, "8"-"F" not; digit also the EB requirement
+    std::string office = "01";
+    std::string cca;
+    std::string type1 = "IN", type2;
+    std::string rateCode;
+    char salesTax = '0';
+    char finance = 'N';
+    std::string altFmt;
+    int threshold = 0;
+};
+
+struct Phase {
+    std::string code;
+    int hours = 0;   // whole hours; 0 when budgeted in dollars
+    int dollars = 0; // whole dollars
+};
+
+struct Case {
+    int client = 0;
+    std::string suffix; // trimmed
+    std::string desc, altId, altFmt;
+    int atty1 = 0, atty2 = -1, atty3 = -1;
+    int dept = 0;
+    std::string type1 = "GN", type2, type3;
+    char salesTax = '0';
+    char finance = 'N'; // position 113: finance charge / EB requirement digit
+    std::string msgCode;
+    char feeBcc = 'M', costBcc = 'M';
+    char status1 = ' ', status2 = ' ';
+    std::string rateCode;
+    char rtCode = ' ';
+    int threshold = 0;
+    std::int64_t feeBudget = 0, costBudget = 0; // cents
+    int retainerMin = 0;
+    int openedAgo = 365;
+    int closedAgo = -1; // -1: open
+    int lastPaymentAgo = -1;
+    std::vector<Phase> phases;
+    bool billed = false;
+    bool showcase = false;
+    bool agingEdges = false; // owes on a bill of every age bucket and at every bucket edge
+};
+
+// Money: cents for `hundredths` hours at `rateCents` an hour, halves up.
+std::int64_t amountFor(std::int64_t hundredths, std::int64_t rateCents)
+{
+    return (hundredths * rateCents + 50) / 100;
+}
+
+std::string upperLetters(std::string_view s, std::size_t max)
+{
+    std::string out;
+    for (char c : s) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'A' && c <= 'Z')
+            out += c;
+        if (out.size() == max)
+            break;
+    }
+    return out;
+}
+
+std::string format(const char* fmt, long long v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, fmt, v);
+    return buf;
+}
+
+// ---------------------------------------------------------------------------------------
+// The firm.
+class Firm {
+public:
+    Firm(const Sizes& sizes, const QDate& today) : m_sizes(sizes), m_today(today), m_rnd(kSeed) {}
+
+    void build()
+    {
+        buildEmployees();
+        buildClientsAndCases();
+        sortOrders();
+    }
+
+    // The clients by code and the matters by client + right-justified suffix: files are
+    // written in key order, which keeps firm-sized files quick to build.
+    auto clientsInOrder() const
+    {
+        return std::views::transform(m_clientOrder, [this](int i) -> const Client& { return clients[static_cast<std::size_t>(i)]; });
+    }
+    auto casesInOrder() const
+    {
+        return std::views::transform(m_caseOrder, [this](int i) -> const Case& { return cases[static_cast<std::size_t>(i)]; });
+    }
+
+    QDate day(int daysAgo) const { return m_today.addDays(-daysAgo); }
+    const QDate& today() const { return m_today; }
+    Random& rnd() { return m_rnd; }
+    const Sizes& sizes() const { return m_sizes; }
+
+    std::vector<Employee> employees;
+    std::vector<Client> clients;
+    std::vector<Case> cases;
+    std::vector<int> timekeepers;                     // active employees who bill time
+    std::array<std::vector<int>, N::departments.size()> deptTimekeepers;
+    std::vector<int> partners;
+
+    // Rate-code factor in percent of the standard rate ("01" standard .. "05" pro bono).
+    static int rateFactor(const std::string& rateCode)
+    {
+        static const std::map<std::string, int> factors{
+            {"01", 100}, {"02", 90}, {"03", 70}, {"04", 80}, {"05", 50}};
+        const auto it = factors.find(rateCode);
+        return it == factors.end() ? 100 : it->second;
+    }
+
+private:
+    int addEmployee(std::string code, std::string first, std::string last, int dept, int cls,
+                    bool active)
+    {
+        Employee e;
+        e.code = std::move(code);
+        e.first = std::move(first);
+        e.last = std::move(last);
+        e.dept = dept;
+        e.cls = cls;
+        e.active = active;
+        e.hiredAgo = m_rnd.between(200, 9000);
+        static constexpr std::array<std::pair<int, int>, 6> rates{
+            {{350, 650}, {300, 450}, {195, 350}, {95, 165}, {75, 110}, {0, 0}}};
+        const auto [lo, hi] = rates[static_cast<std::size_t>(cls)];
+        e.rate = hi == 0 ? 0 : static_cast<std::int64_t>(m_rnd.between(lo / 5, hi / 5)) * 500;
+        m_employeeCodes.insert(e.code);
+        employees.push_back(std::move(e));
+        return static_cast<int>(employees.size()) - 1;
+    }
+
+    static int deptIndex(std::string_view code)
+    {
+        for (std::size_t i = 0; i < N::departments.size(); ++i)
+            if (N::departments[i].code == code)
+                return static_cast<int>(i);
+        return 0;
+    }
+    static int classIndex(std::string_view code)
+    {
+        for (std::size_t i = 0; i < N::classes.size(); ++i)
+            if (N::classes[i].code == code)
+                return static_cast<int>(i);
+        return 0;
+    }
+
+    void buildEmployees()
+    {
+        // The cast: partners, associates, staff; one retired partner and one departed
+        // clerk are inactive ("N" at position 69).
+        struct Cast { const char* code; const char* first; const char* last; const char* dept; const char* cls; bool active; };
+        static constexpr std::array<Cast, 12> cast{{
+            {"JDS", "John", "Sterling", "LT", "PA", true},
+            {"MKR", "Maria", "Reyes", "CO", "PA", true},
+            {"AHL", "Alan", "Lee", "RE", "AS", true},
+            {"PTW", "Patricia", "Wong", "TX", "PA", true},
+            {"BCN", "Brian", "Novak", "LT", "AS", true},
+            {"SGM", "Sandra", "Morris", "FA", "OC", true},
+            {"DLP", "Diane", "Park", "LT", "PL", true},
+            {"RJB", "Robert", "Bennett", "WC", "AS", true},
+            {"KTO", "Karen", "O'Neill", "CO", "SC", true},
+            {"HFR", "Harold", "Ruiz", "EP", "PA", false},
+            {"105", "Thomas", "Gray", "IP", "LC", false},
+            {"EMB", "Ellen", "Baker", "IP", "PA", true},
+        }};
+        for (const Cast& c : cast)
+            addEmployee(c.code, c.first, c.last, deptIndex(c.dept), classIndex(c.cls), c.active);
+
+        while (static_cast<int>(employees.size()) < m_sizes.employees) {
+            const std::string first(m_rnd.pick(N::firstNames));
+            const std::string last(m_rnd.pick(N::lastNames));
+            std::string code;
+            code += first[0];
+            code += static_cast<char>('A' + m_rnd.below(26));
+            code += upperLetters(last, 1);
+            for (int n = 2; m_employeeCodes.count(code); ++n)
+                code = code.substr(0, 3) + std::to_string(n % 10);
+            if (m_employeeCodes.count(code))
+                code = format("%04lld", static_cast<long long>(employees.size()));
+            // Roughly one partner in six, one secretary in eight.
+            const int roll = m_rnd.below(100);
+            const int cls = roll < 17 ? 0 : roll < 22 ? 1 : roll < 55 ? 2 : roll < 80 ? 3 : roll < 88 ? 4 : 5;
+            addEmployee(code, first, last, m_rnd.below(static_cast<int>(N::departments.size())), cls,
+                        !m_rnd.percent(6));
+        }
+        for (std::size_t i = 0; i < employees.size(); ++i) {
+            const Employee& e = employees[i];
+            if (!e.active || e.rate == 0)
+                continue;
+            timekeepers.push_back(static_cast<int>(i));
+            deptTimekeepers[static_cast<std::size_t>(e.dept)].push_back(static_cast<int>(i));
+            if (e.cls == 0)
+                partners.push_back(static_cast<int>(i));
+        }
+    }
+
+    int employeeByCode(std::string_view code) const
+    {
+        for (std::size_t i = 0; i < employees.size(); ++i)
+            if (employees[i].code == code)
+                return static_cast<int>(i);
+        return 0;
+    }
+
+    int partnerIn(int dept)
+    {
+        for (int i : deptTimekeepers[static_cast<std::size_t>(dept)])
+            if (employees[static_cast<std::size_t>(i)].cls == 0)
+                return i;
+        return m_rnd.pick(partners);
+    }
+    int timekeeperIn(int dept)
+    {
+        const auto& list = deptTimekeepers[static_cast<std::size_t>(dept)];
+        return list.empty() ? m_rnd.pick(timekeepers) : m_rnd.pick(list);
+    }
+
+    std::string orgName()
+    {
+        std::string s(m_rnd.pick(N::orgWords));
+        s += ' ';
+        s += m_rnd.pick(N::orgKinds);
+        s += ' ';
+        s += m_rnd.pick(N::orgSuffixes);
+        return s;
+    }
+    std::string partyName()
+    {
+        if (m_rnd.percent(50))
+            return orgName();
+        return std::string(m_rnd.pick(N::lastNames));
+    }
+
+    std::string clientCodeFor(std::string_view name)
+    {
+        std::string prefix = upperLetters(name, 3);
+        while (prefix.size() < 3)
+            prefix += 'X';
+        int& n = m_prefixCounters[prefix];
+        ++n;
+        return prefix + format("%04lld", n);
+    }
+
+    // A client with the address and codes filled at random; the caller adjusts.
+    Client& newClient(std::string code, std::string first, std::string last, bool org)
+    {
+        Client c;
+        c.code = std::move(code);
+        c.first = std::move(first);
+        c.last = std::move(last);
+        c.org = org;
+        c.street = std::to_string(m_rnd.between(1, 9800)) + " " + std::string(m_rnd.pick(N::streets));
+        if (m_rnd.percent(20))
+            c.street += ", Suite " + std::to_string(m_rnd.between(100, 2400));
+        c.city = m_rnd.below(static_cast<int>(N::cities.size()));
+        c.phone = m_rnd.between(1000, 9999);
+        c.office = m_rnd.percent(70) ? "01" : "02";
+        c.cca = employees[static_cast<std::size_t>(m_rnd.pick(partners))].code;
+        c.type1 = org ? (m_rnd.percent(80) ? "CO" : "NP") : "IN";
+        c.type2 = m_rnd.percent(30) ? "RF" : "";
+        c.salesTax = m_rnd.percent(85) ? '0' : static_cast<char>('1' + m_rnd.below(7));
+        c.finance = m_rnd.percent(30) ? 'Y' : 'N';
+        c.threshold = m_rnd.percent(20) ? 250 * m_rnd.between(1, 4) : 0;
+        if (org && m_rnd.percent(40))
+            c.second = m_rnd.percent(50) ? "Attn: General Counsel" : "Attn: Accounts Payable";
+        clients.push_back(std::move(c));
+        return clients.back();
+    }
+
+    // A matter with codes filled at random; the caller adjusts.
+    Case& newCase(int client, std::string suffix, std::string desc, int dept)
+    {
+        Case k;
+        k.client = client;
+        k.suffix = std::move(suffix);
+        k.desc = std::move(desc);
+        k.dept = dept;
+        k.atty1 = partnerIn(dept);
+        if (m_rnd.percent(50))
+            k.atty2 = timekeeperIn(dept);
+        if (m_rnd.percent(10))
+            k.atty3 = timekeeperIn(dept);
+        k.type1 = N::departments[static_cast<std::size_t>(dept)].code == "LT" ? "LI" : "GN";
+        k.feeBcc = m_rnd.percent(80) ? 'M' : 'Q';
+        k.costBcc = k.feeBcc;
+        k.salesTax = clients[static_cast<std::size_t>(client)].salesTax;
+        k.openedAgo = m_rnd.between(40, 3300);
+        if (m_rnd.percent(30))
+            k.lastPaymentAgo = m_rnd.between(5, std::min(k.openedAgo, 200));
+        cases.push_back(std::move(k));
+        return cases.back();
+    }
+
+    static std::string matterText(std::string_view tmpl, const std::string& client,
+                                  const std::string& party)
+    {
+        std::string out;
+        for (std::size_t i = 0; i < tmpl.size(); ++i) {
+            if (tmpl[i] == '%' && i + 1 < tmpl.size()) {
+                out += tmpl[i + 1] == 'c' ? client : party;
+                ++i;
+            } else {
+                out += tmpl[i];
+            }
+        }
+        return out.substr(0, 50);
+    }
+
+    void buildClientsAndCases()
+    {
+        auto emp = [this](std::string_view code) { return employeeByCode(code); };
+        // The cast. Client status bytes: "0" active without requirement; "1"-"7" active
+        // with an electronic-billing requirement; "8" inactive (left out of the client
+        // name list), its matters deciding the requirement; "B" inactive with "A E".
+        {
+            Client& c = newClient("JONES", "Robert", "Jones", false);
+            c.status = '0';
+            c.cca = "JDS";
+            const int ci = static_cast<int>(clients.size()) - 1;
+            Case& k1 = newCase(ci, "1", "Jones v. Northside Auto Sales", deptIndex("LT"));
+            k1.atty1 = emp("JDS");
+            k1.atty2 = emp("BCN");
+            k1.feeBudget = 2500000;
+            k1.phases = {{"L1", 10, 0}, {"L2", 60, 0}, {"L3", 0, 25000}, {"L4", 0, 40000}};
+            k1.agingEdges = true;
+            Case& k12 = newCase(ci, "12", "+RVW estate plan and +LSE for farm property", deptIndex("EP"));
+            k12.atty1 = emp("SGM");
+            k12.rateCode = "01";
+            k12.finance = 'Y';
+        }
+        {
+            Client& c = newClient("ACME", "", "Acme Manufacturing, Inc.", true);
+            c.status = '6';
+            c.altFmt = "LED";
+            c.rateCode = "02";
+            c.cca = "MKR";
+            const int ci = static_cast<int>(clients.size()) - 1;
+            Case& k1 = newCase(ci, "1", "Acme adv. Pinnacle Tools - patent infringement", deptIndex("IP"));
+            k1.atty1 = emp("EMB");
+            k1.atty2 = emp("JDS");
+            k1.altId = "ACME-LIT-0417";
+            k1.altFmt = "LED";
+            k1.rateCode = "02";
+            k1.feeBudget = 15000000;
+            k1.costBudget = 2500000;
+            k1.phases = {{"L1", 0, 20000}, {"L2", 0, 30000}, {"L3", 0, 60000}, {"L4", 0, 30000}, {"L5", 0, 10000}};
+            Case& k2 = newCase(ci, "2", "Acme - general corporate matters", deptIndex("CO"));
+            k2.atty1 = emp("MKR");
+            k2.altId = "ACME-CORP-GEN";
+            k2.status2 = 'R';
+            Case& k3 = newCase(ci, "3", "+RVW supply contracts with Delta Freight", deptIndex("CO"));
+            k3.atty1 = emp("MKR");
+            k3.rateCode = "02";
+            Case& k1001 = newCase(ci, "1001", "Acme - 2019 warehouse lease", deptIndex("RE"));
+            k1001.atty1 = emp("AHL");
+            k1001.status1 = 'X';
+            k1001.openedAgo = 2400;
+            k1001.closedAgo = 900;
+        }
+        {
+            Client& c = newClient("GLOBEX", "", "Globex Insurance Company", true);
+            c.status = '3';
+            c.rateCode = "04";
+            c.altFmt = "LED";
+            const int ci = static_cast<int>(clients.size()) - 1;
+            Case& k1 = newCase(ci, "1", "Globex adv. Harmon - auto claim", deptIndex("LT"));
+            k1.atty1 = emp("JDS");
+            k1.rateCode = "04";
+            k1.altId = "GX-CLM-88213";
+            Case& k2 = newCase(ci, "2", "Globex - coverage opinion, Reyes claim", deptIndex("LT"));
+            k2.atty1 = emp("BCN");
+            k2.status1 = 'P';
+            k2.rateCode = "04";
+        }
+        {
+            Client& c = newClient("HARBOR", "", "Harbor View Condominium Association", true);
+            c.status = '0';
+            c.type1 = "NP";
+            const int ci = static_cast<int>(clients.size()) - 1;
+            Case& k1 = newCase(ci, "1", "Harbor View - roof defect claim", deptIndex("RE"));
+            k1.finance = '4';
+            k1.atty1 = emp("AHL");
+            Case& k2 = newCase(ci, "2", "Harbor View - bylaws revision", deptIndex("RE"));
+            k2.finance = '2';
+            k2.atty1 = emp("AHL");
+        }
+        {
+            Client& c = newClient("OLDCO", "", "Old Colony Trust Company", true);
+            c.status = '8';
+            const int ci = static_cast<int>(clients.size()) - 1;
+            Case& k1 = newCase(ci, "1", "Old Colony - trust administration", deptIndex("EP"));
+            k1.finance = '5';
+            k1.atty1 = emp("PTW");
+        }
+        {
+            Client& c = newClient("MERID", "", "Meridian Health Systems", true);
+            c.status = '7';
+            const int ci = static_cast<int>(clients.size()) - 1;
+            Case& k1 = newCase(ci, "1", "Meridian - Medicare audit response", deptIndex("TX"));
+            k1.atty1 = emp("PTW");
+            k1.altId = "MHS-2291";
+        }
+        {
+            Client& c = newClient("BRIGHT", "", "Brightline Logistics LLC", true);
+            c.status = '1';
+            const int ci = static_cast<int>(clients.size()) - 1;
+            Case& k1 = newCase(ci, "1", "Brightline - workers compensation claim, Ortiz", deptIndex("WC"));
+            k1.atty1 = emp("RJB");
+        }
+        {
+            Client& c = newClient("CHEN", "Wei", "Chen", false);
+            c.status = 'B';
+            const int ci = static_cast<int>(clients.size()) - 1;
+            Case& k1 = newCase(ci, "1", "Chen - immigration sponsorship", deptIndex("CO"));
+            k1.atty1 = emp("MKR");
+        }
+        {
+            Client& c = newClient("STATE", "", "State Department of Transportation", true);
+            c.type1 = "GV";
+            c.rateCode = "03";
+            const int ci = static_cast<int>(clients.size()) - 1;
+            Case& k1 = newCase(ci, "1", "DOT v. Ridgeway Paving", deptIndex("LT"));
+            k1.atty1 = emp("JDS");
+            k1.rateCode = "03";
+            k1.altId = "IDOT-2025-114";
+        }
+        {
+            Client& c = newClient("PROBON", "", "Community Legal Aid", true);
+            c.type1 = "NP";
+            c.rateCode = "05";
+            const int ci = static_cast<int>(clients.size()) - 1;
+            Case& k1 = newCase(ci, "1", "Tenant defense clinic", deptIndex("LT"));
+            k1.status2 = 'N';
+            k1.atty1 = emp("BCN");
+            Case& k2 = newCase(ci, "2", "Internal - continuing legal education", deptIndex("LT"));
+            k2.status2 = 'D';
+            k2.atty1 = emp("JDS");
+        }
+        {
+            Client& c = newClient("WALSH", "Margaret", "Walsh", false);
+            c.second = "Estate of Margaret Walsh";
+            const int ci = static_cast<int>(clients.size()) - 1;
+            Case& k1 = newCase(ci, "1", "Probate of estate", deptIndex("EP"));
+            k1.status1 = 'X';
+            k1.openedAgo = 1500;
+            k1.closedAgo = 120;
+            k1.atty1 = emp("HFR");
+        }
+        {
+            Client& c = newClient("DELANO", "", "Delano Properties LP", true);
+            c.cca = "AHL";
+            const int ci = static_cast<int>(clients.size()) - 1;
+            Case& k1 = newCase(ci, "1", "Delano - Parkside acquisition", deptIndex("RE"));
+            k1.status2 = 'F';
+            k1.atty1 = emp("AHL");
+            k1.feeBudget = 4000055;
+            k1.phases = {{"PL", 80, 0}, {"DR", 40, 0}};
+        }
+        {
+            Client& c = newClient("KESSLR", "", "Kessler Family Trust", true);
+            c.status = '0';
+            const int ci = static_cast<int>(clients.size()) - 1;
+            Case& k1 = newCase(ci, "1", "Kessler Trust - annual accounting", deptIndex("EP"));
+            k1.finance = 'Y';
+            k1.feeBudget = 1250000;
+            k1.atty1 = emp("PTW");
+            k1.retainerMin = 5000;
+        }
+        for (Case& k : cases) {
+            k.showcase = true;
+            k.billed = k.status2 != 'D' && k.status2 != 'N';
+        }
+
+        // Generated clients and matters.
+        while (static_cast<int>(clients.size()) < m_sizes.clients) {
+            const bool org = m_rnd.percent(45);
+            std::string first, last;
+            if (org) {
+                last = orgName();
+            } else {
+                first = std::string(m_rnd.pick(N::firstNames));
+                last = std::string(m_rnd.pick(N::lastNames));
+            }
+            const std::string code = clientCodeFor(last);
+            Client& c = newClient(code, first, last, org);
+            const int roll = m_rnd.below(100);
+            c.status = roll < 72 ? '0' : roll < 77 ? '8' : roll < 95 ? static_cast<char>('1' + m_rnd.below(7))
+                                                       : "9ABCDEF"[m_rnd.below(7)];
+            if (c.status != '0' && c.status != '8' && c.status <= '7')
+                c.altFmt = "LED";
+            if (m_rnd.percent(35))
+                c.rateCode = format("%02lld", m_rnd.between(1, 5));
+            const int ci = static_cast<int>(clients.size()) - 1;
+            const std::string clientLabel = org ? std::string(c.last.substr(0, c.last.find(' ')))
+                                                : c.last;
+            const int count = m_rnd.between(1, m_sizes.maxCasesPerClient);
+            const bool yearStyle = m_rnd.percent(10);
+            const int year = (m_today.year() - m_rnd.below(6)) % 100;
+            for (int n = 1; n <= count; ++n) {
+                const std::string suffix = yearStyle ? std::to_string(year * 100 + n) : std::to_string(n);
+                const int dept = m_rnd.below(static_cast<int>(N::departments.size()));
+                std::string desc = matterText(m_rnd.pick(N::matterTemplates), clientLabel, partyName());
+                Case& k = newCase(ci, suffix, std::move(desc), dept);
+                const Client& owner = clients[static_cast<std::size_t>(ci)];
+                if (m_rnd.percent(25))
+                    k.altId = owner.code + "-" + format("%05lld", m_rnd.between(100, 99999));
+                if (!owner.rateCode.empty() && m_rnd.percent(80))
+                    k.rateCode = owner.rateCode;
+                else if (m_rnd.percent(25))
+                    k.rateCode = format("%02lld", m_rnd.between(1, 5));
+                k.altFmt = owner.altFmt;
+                const int fin = m_rnd.below(100);
+                k.finance = fin < 50 ? 'N' : fin < 68 ? 'Y' : fin < 80 ? '0'
+                          : fin < 95 ? static_cast<char>('1' + m_rnd.below(7)) : "89ABCDEF"[m_rnd.below(8)];
+                const int st = m_rnd.below(1000);
+                if (st < 120) {
+                    k.status1 = 'X';
+                    k.closedAgo = m_rnd.between(0, std::max(0, k.openedAgo - 30));
+                } else if (st < 150) {
+                    k.status1 = 'P';
+                }
+                const int st2 = m_rnd.below(1000);
+                k.status2 = st2 < 15 ? 'R' : st2 < 30 ? 'D' : st2 < 55 ? 'N' : st2 < 70 ? 'F' : ' ';
+                if (m_rnd.percent(20))
+                    k.rtCode = "ABCDEFGHIJKLMNOPQRSTUVWXYZ!@#$%"[m_rnd.below(31)];
+                if (m_rnd.percent(15))
+                    k.msgCode = format("%02lld", m_rnd.between(1, 9));
+                if (m_rnd.percent(m_sizes.budgetCasePercent))
+                    k.feeBudget = static_cast<std::int64_t>(m_rnd.between(5, 300)) * 100000;
+                if (m_rnd.percent(m_sizes.phasedCasePercent) && k.status1 == ' ') {
+                    static constexpr std::array<const char*, 9> phaseCodes{"L1", "L2", "L3", "L4", "L5",
+                                                                           "PL", "MD", "DR", "RS"};
+                    const bool dollars = m_rnd.percent(50);
+                    const int first = m_rnd.below(5);
+                    const int phaseCount = m_rnd.between(1, 4);
+                    for (int p = 0; p < phaseCount; ++p) {
+                        Phase ph;
+                        ph.code = phaseCodes[static_cast<std::size_t>((first + p) % 9)];
+                        if (dollars)
+                            ph.dollars = m_rnd.between(5, 200) * 500;
+                        else
+                            ph.hours = m_rnd.between(5, 150);
+                        k.phases.push_back(ph);
+                    }
+                }
+                k.billed = k.status2 != 'D' && k.status2 != 'N' && m_rnd.percent(m_sizes.billedCasePercent);
+            }
+        }
+    }
+
+    void sortOrders()
+    {
+        auto padded = [](const std::string& s, bool right) {
+            const std::string t = s.substr(0, 7);
+            return right ? std::string(7 - t.size(), ' ') + t : t + std::string(7 - t.size(), ' ');
+        };
+        std::vector<std::string> keys;
+        keys.reserve(cases.size());
+        for (const Case& k : cases)
+            keys.push_back(padded(clients[static_cast<std::size_t>(k.client)].code, false) + padded(k.suffix, true));
+        m_caseOrder.resize(cases.size());
+        std::iota(m_caseOrder.begin(), m_caseOrder.end(), 0);
+        std::sort(m_caseOrder.begin(), m_caseOrder.end(),
+                  [&](int a, int b) { return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)]; });
+        m_clientOrder.resize(clients.size());
+        std::iota(m_clientOrder.begin(), m_clientOrder.end(), 0);
+        std::sort(m_clientOrder.begin(), m_clientOrder.end(), [&](int a, int b) {
+            return padded(clients[static_cast<std::size_t>(a)].code, false) < padded(clients[static_cast<std::size_t>(b)].code, false);
+        });
+    }
+
+    Sizes m_sizes;
+    QDate m_today;
+    Random m_rnd;
+    std::vector<int> m_clientOrder;
+    std::vector<int> m_caseOrder;
+    std::set<std::string> m_employeeCodes;
+    std::map<std::string, int> m_prefixCounters;
+};
+
+// ---------------------------------------------------------------------------------------
+// One record file being written: created under a temporary name, filled in one
+// transaction. A writer that is not finished aborts its transaction and leaves the
+// temporary file for the caller to remove.
+class FileWriter {
+public:
+    FileWriter(const QString& path, const L::MasterFile& master)
+        : m_path(path), m_name(QString::fromLatin1(master.fileName))
+    {
+        recman::Engine& engine = recman::engine();
+        QFile::remove(path);
+        check(engine.create(path.toStdString(), L::fileDefinition(master), true), "create");
+        check(engine.open(path.toStdString(), m_file), "open");
+        check(m_file->beginTransaction(), "begin a transaction on");
+    }
+    ~FileWriter()
+    {
+        if (m_file && m_inTransaction)
+            m_file->abortTransaction();
+    }
+    FileWriter(const FileWriter&) = delete;
+    FileWriter& operator=(const FileWriter&) = delete;
+
+    void insert(RecordBuilder& b)
+    {
+        std::memset(b.record().data(), 0, 4);
+        check(m_file->insert(b.record()), "write a record to");
+        ++m_count;
+    }
+
+    std::int64_t finish()
+    {
+        check(m_file->endTransaction(), "commit");
+        m_inTransaction = false;
+        m_file.reset();
+        return m_count;
+    }
+
+private:
+    void check(int status, const char* what)
+    {
+        if (status == recman::Ok)
+            return;
+        throw DemoFailure{QStringLiteral("Could not %1 %2 (%3): status %4, %5.")
+                              .arg(QLatin1String(what), m_name, m_path)
+                              .arg(status)
+                              .arg(QLatin1String(recman::statusText(status)))};
+    }
+
+    QString m_path;
+    QString m_name;
+    std::unique_ptr<recman::RecordFile> m_file;
+    bool m_inTransaction = true;
+    std::int64_t m_count = 0;
+};
+
+// ---------------------------------------------------------------------------------------
+// The writers, one per file.
+class DemoWriter {
+public:
+    DemoWriter(Firm& firm, QString dir) : m_firm(firm), m_dir(std::move(dir)) {}
+
+    // Writes every file under its temporary name; returns the temporary paths in order.
+    void writeAll(std::vector<DemoFileCount>& counts, std::vector<QString>& temps)
+    {
+        using Fn = void (DemoWriter::*)(FileWriter&);
+        struct Step { const char* name; Fn fn; };
+        const std::array<Step, 14> steps{{
+            {"YClient.LF", &DemoWriter::clients},   {"YCase.LF", &DemoWriter::cases},
+            {"YTable.LF", &DemoWriter::codeTable},  {"YEmpl.LF", &DemoWriter::employees},
+            {"YEmrt.LF", &DemoWriter::employeeRates}, {"YGrate.LF", &DemoWriter::groupRates},
+            {"cdesc.lf", &DemoWriter::caseDescriptions}, {"bill.lf", &DemoWriter::bills},
+            {"hbill.lf", &DemoWriter::historyBills}, {"note.lf", &DemoWriter::notes},
+            {"BPhases.lf", &DemoWriter::phases},     {"Fee.lf", &DemoWriter::currentFees},
+            {"HFee.lf", &DemoWriter::historyFees},   {"Cal.lf", &DemoWriter::calendar},
+        }};
+        for (const Step& s : steps) {
+            const L::MasterFile* master = L::masterFile(QString::fromLatin1(s.name));
+            const QString temp = tempPath(s.name);
+            temps.push_back(temp);
+            QElapsedTimer timer;
+            timer.start();
+            FileWriter out(temp, *master);
+            (this->*s.fn)(out);
+            const std::int64_t records = out.finish();
+            counts.push_back({QString::fromLatin1(s.name), records, timer.elapsed()});
+        }
+    }
+
+    QString tempPath(const char* name) const
+    {
+        return joinPath(m_dir, QStringLiteral(".%1.qvwhost-new").arg(QLatin1String(name)));
+    }
+
+private:
+    const Employee& employee(int i) const { return m_firm.employees[static_cast<std::size_t>(i)]; }
+    const Client& clientOf(const Case& k) const { return m_firm.clients[static_cast<std::size_t>(k.client)]; }
+    Random& rnd() { return m_firm.rnd(); }
+    QDate day(int ago) const { return m_firm.day(ago); }
+
+    void clients(FileWriter& out)
+    {
+        namespace C = L::YClient;
+        RecordBuilder b(C::file);
+        for (const Client& c : m_firm.clientsInOrder()) {
+            b.reset();
+            const auto& city = N::cities[static_cast<std::size_t>(c.city)];
+            b.text(C::Code, c.code);
+            b.text(C::CapLastName, upperLetters(c.last, 6));
+            b.text(C::FirstName, c.first);
+            b.text(C::LastName, c.last);
+            b.text(C::SecondNameLine, c.second);
+            b.text(C::AddLine1, c.street);
+            b.text(C::AddLine2, c.org && c.code.size() % 3 == 0 ? "Post Office Box " + std::to_string(c.phone) : "");
+            b.text(C::City, city.name);
+            b.text(C::StateZip, std::string(city.state) + " " + std::string(city.zip3) + format("%02lld", c.phone % 100));
+            b.text(C::Phone1, "(" + std::string(city.area) + ") 555-" + std::to_string(c.phone));
+            b.text(C::Phone2, c.org ? "(" + std::string(city.area) + ") 555-" + std::to_string(10000 - c.phone) : "");
+            b.text(C::OfficeCode, c.office);
+            b.text(C::CCACode, c.cca);
+            b.text(C::Type1Code, c.type1);
+            b.text(C::Type2Code, c.type2);
+            b.text(C::BillRateCode, c.rateCode);
+            b.letter(C::SalesTax, c.salesTax);
+            b.letter(C::FinanceCharge, c.finance);
+            b.text(C::AltBillFmtCode, c.altFmt);
+            b.letter(C::Active, c.status);
+            b.packed(C::Threshhold, c.threshold);
+            out.insert(b);
+        }
+    }
+
+    void cases(FileWriter& out)
+    {
+        namespace K = L::YCase;
+        RecordBuilder b(K::file);
+        for (const Case& k : m_firm.casesInOrder()) {
+            b.reset();
+            const Client& c = clientOf(k);
+            b.text(K::ClientCode, c.code);
+            b.rightText(K::CaseSuffix, k.suffix);
+            b.text(K::AltID, k.altId);
+            b.text(K::AltFmt, k.altFmt);
+            b.text(K::DescLine1, k.desc);
+            b.text(K::RespAtty1, employee(k.atty1).code);
+            b.text(K::RespAtty2, k.atty2 < 0 ? "" : employee(k.atty2).code);
+            b.text(K::RespAtty3, k.atty3 < 0 ? "" : employee(k.atty3).code);
+            b.text(K::DeptCode, N::departments[static_cast<std::size_t>(k.dept)].code);
+            b.text(K::Type1Code, k.type1);
+            b.text(K::Type2Code, k.type2);
+            b.text(K::Type3Code, k.type3);
+            b.letter(K::SalesTax, k.salesTax);
+            b.letter(K::FinanceCharge, k.finance);
+            b.text(K::MsgCode, k.msgCode);
+            b.letter(K::FeeBCC, k.feeBcc);
+            b.letter(K::CostBCC, k.costBcc);
+            b.letter(K::Status1, k.status1);
+            b.letter(K::Status2, k.status2);
+            b.text(K::BillRateCode, k.rateCode);
+            b.letter(K::RTCode, k.rtCode);
+            b.text(K::LeftJustCaseSfx, k.suffix);
+            b.text(K::First10LastName, upperLetters(c.last, 10));
+            b.text(K::CCACode, c.cca);
+            b.packed(K::Threshhold, k.threshold);
+            b.packed(K::FeeBudget, k.feeBudget);
+            b.packed(K::CostBudget, k.costBudget);
+            b.packed(K::RetainerMin, k.retainerMin);
+            b.date(K::DateOpened, day(k.openedAgo));
+            b.date(K::DateLastUpdate, day(k.closedAgo >= 0 ? k.closedAgo : std::min(k.openedAgo, 3)));
+            b.date(K::DateLastPmt, k.lastPaymentAgo >= 0 ? day(k.lastPaymentAgo) : QDate());
+            b.date(K::DateClosed, k.closedAgo >= 0 ? day(k.closedAgo) : QDate());
+            // Case-to-date totals in proportion to the matter's age.
+            const std::int64_t fees = static_cast<std::int64_t>(std::min(k.openedAgo, 2000)) * rnd().between(50, 400) * 100;
+            const std::int64_t costs = fees / 20;
+            const std::int64_t billed = fees * 9 / 10;
+            const std::int64_t paid = k.closedAgo >= 0 ? billed : billed * 8 / 10;
+            b.packed(K::CTD[K::CtdActFees], fees);
+            b.packed(K::CTD[K::CtdFeeWd], fees / 10);
+            b.packed(K::CTD[K::CtdDirCost], costs);
+            b.packed(K::CTD[K::CtdFeeBillings], billed);
+            b.packed(K::CTD[K::CtdDCBillings], costs);
+            b.packed(K::CTD[K::CtdFeePayments], paid);
+            b.packed(K::CTD[K::CtdDCPayments], k.closedAgo >= 0 ? costs : costs / 2);
+            if (k.retainerMin > 0) {
+                b.packed(K::CTD[K::CtdTrustCredits], static_cast<std::int64_t>(k.retainerMin) * 300);
+                b.packed(K::CTD[K::CtdTrustDebits], static_cast<std::int64_t>(k.retainerMin) * 150);
+            }
+            const std::int64_t hours = fees / 300; // hundredths at an average of 300.00
+            b.packed(K::CTDFeeHours, hours);
+            b.packed(K::CTDFeeWdHours, hours / 10);
+            b.text(K::LeftCaseClient, padLeft(k.suffix) + padLeft(c.code));
+            b.text(K::RightCaseClient, padRight(k.suffix) + padLeft(c.code));
+            out.insert(b);
+        }
+    }
+
+    static std::string padLeft(const std::string& s) // left-justified in 7
+    {
+        std::string out = s.substr(0, 7);
+        out.resize(7, ' ');
+        return out;
+    }
+    static std::string padRight(const std::string& s) // right-justified in 7
+    {
+        const std::string t = s.substr(0, 7);
+        return std::string(7 - t.size(), ' ') + t;
+    }
+
+    void codeTable(FileWriter& out)
+    {
+        namespace T = L::YTable;
+        RecordBuilder b(T::file);
+        auto put = [&](char type, const N::TableEntry& e) {
+            b.reset();
+            b.letter(T::TypeCode, type);
+            b.letter(T::TransactionType, e.trType);
+            b.text(T::Code, e.code);
+            b.letter(T::StmtGroupFunction, e.stmtGroup);
+            b.text(T::Description, e.description);
+            out.insert(b);
+        };
+        for (const auto& e : N::groupingCodes)
+            put('G', e);
+        for (const auto& e : N::narrativeCodes)
+            put('N', e);
+        for (const auto& e : N::taskCodes)
+            put('T', e);
+        for (const auto& e : N::activityCodes)
+            put('K', e);
+        for (const auto& e : N::expenseCodes)
+            put('E', e);
+        // The firm's departments and classes, as the host keeps them beside the codes.
+        for (const auto& d : N::departments)
+            put('D', {' ', d.code, ' ', d.description});
+        for (const auto& c : N::classes)
+            put('C', {' ', c.code, ' ', c.description});
+    }
+
+    void employees(FileWriter& out)
+    {
+        namespace E = L::YEmpl;
+        RecordBuilder b(E::file);
+        for (const Employee& e : m_firm.employees) {
+            b.reset();
+            b.text(E::EmployeeCode, e.code);
+            b.text(E::CapLastName, upperLetters(e.last, 3));
+            b.text(E::FirstName, e.first);
+            b.text(E::LastName, e.last);
+            b.text(E::Dept, N::departments[static_cast<std::size_t>(e.dept)].code);
+            b.text(E::EmpClass, N::classes[static_cast<std::size_t>(e.cls)].code);
+            const QDate hired = day(e.hiredAgo);
+            b.date(E::StringHireDate, hired);
+            b.packed(E::BudgetDollars, e.rate * 1800 / 100);
+            b.packed(E::BudgetHours, e.rate > 0 ? 1800 : 0);
+            b.btrDate(E::BtrieveHireDate, hired);
+            b.text(E::Unassigned, e.active ? "Y" : "N");
+            out.insert(b);
+        }
+    }
+
+    void employeeRates(FileWriter& out)
+    {
+        namespace R = L::YEmrt;
+        RecordBuilder b(R::file);
+        for (int i : m_firm.timekeepers) {
+            const Employee& e = employee(i);
+            for (const char* code : {"01", "02", "03", "04", "05"}) {
+                // Staff have no pro bono rate; everyone has the standard one.
+                if (e.cls >= 3 && std::string_view(code) == "05")
+                    continue;
+                b.reset();
+                b.text(R::EmployeeCode, e.code);
+                b.text(R::RateCode, code);
+                b.packed(R::Rate, e.rate * Firm::rateFactor(code) / 100);
+                out.insert(b);
+            }
+        }
+    }
+
+    void groupRates(FileWriter& out)
+    {
+        namespace G = L::YGrate;
+        RecordBuilder b(G::file);
+        std::set<std::string> done;
+        auto put = [&](const std::string& key, char kind, std::int64_t cents) {
+            if (!done.insert(key).second)
+                return;
+            b.reset();
+            b.text(G::RateKey, key);
+            b.letter(G::RateKind, kind);
+            b.packed(G::Rate, cents);
+            out.insert(b);
+        };
+        auto in4 = [](std::string_view s) { std::string t(s.substr(0, 4)); t.resize(4, ' '); return t; };
+        auto in9 = [](std::string_view s) { std::string t(s.substr(0, 9)); t.resize(9, ' '); return t; };
+
+        // The cast's rates: one of every key form.
+        put("E" + in4("JDS") + "G" + in4("L3"), 'H', 47500);
+        put("E" + in4("JDS") + "G" + in4("L4"), 'H', 52500);
+        put("E" + in4("MKR") + "G" + in4("FF"), 'F', 150000);  // flat fee engagement
+        put("D" + in4("LT") + "G" + in4("L3"), 'H', 39500);
+        put("D" + in4("CO") + "G" + in4("FF"), 'F', 250000);
+        put("M" + in4("PA") + "G" + in4("CN"), 'M', 45000);
+        put("M" + in4("AS") + "G" + in4("RS"), 'H', 22500);
+        put("D" + in4("CO") + "R" + "02" + "  ", 'H', 31000);
+        put("M" + in4("AS") + "R" + "03" + "  ", 'H', 17500);
+        put("M" + in4("PL") + "R" + "04" + "  ", 'M', 9500);
+        // Costs: unit charges (fixed) and markup factors ("H", "M").
+        put("R" + in9("CF"), 'F', 35000);
+        put("R" + in9("TR"), 'H', 110);
+        put("R" + in9("DP"), 'M', 115);
+        put("R" + in9("EX"), 'H', 100);
+        put("R" + in9("PC"), 'F', 20);
+        put("R" + in9("CR"), 'F', 2500);
+        put("R" + in9("FL"), 'F', 7500);
+        put("I" + in9("CP"), 'F', 15);
+        put("I" + in9("LD"), 'M', 125);
+        put("I" + in9("FX"), 'F', 100);
+        put("I" + in9("PO"), 'H', 100);
+        put("I" + in9("WP"), 'F', 3500);
+
+        // Department and class rates for the fee groups and the rate codes.
+        static constexpr std::array<const char*, 6> feeGroups{"L1", "L2", "L4", "CN", "RS", "MD"};
+        for (const auto& d : N::departments) {
+            for (const char* g : feeGroups)
+                if (rnd().percent(50))
+                    put("D" + in4(d.code) + "G" + in4(g), 'H', rnd().between(40, 120) * 500);
+            for (const char* rc : {"01", "02", "03", "04"})
+                if (rnd().percent(40))
+                    put("D" + in4(d.code) + "R" + rc + "  ", rnd().percent(80) ? 'H' : 'M', rnd().between(30, 100) * 500);
+        }
+        for (std::size_t c = 0; c + 1 < N::classes.size(); ++c) {
+            for (const char* g : feeGroups)
+                if (rnd().percent(40))
+                    put("M" + in4(N::classes[c].code) + "G" + in4(g), 'H', rnd().between(20, 120) * 500);
+            for (const char* rc : {"01", "02", "03", "04"})
+                if (rnd().percent(40))
+                    put("M" + in4(N::classes[c].code) + "R" + rc + "  ", 'H', rnd().between(20, 110) * 500);
+        }
+        // Partners' own rates for the phases they run.
+        const int n = std::min<int>(m_firm.sizes().employeeGroupRates, static_cast<int>(m_firm.partners.size()));
+        for (int i = 0; i < n; ++i) {
+            const Employee& e = employee(m_firm.partners[static_cast<std::size_t>(i)]);
+            for (const char* g : {"L1", "L2", "L3", "L4"})
+                put("E" + in4(e.code) + "G" + in4(g), 'H', e.rate + 2500);
+        }
+    }
+
+    void caseDescriptions(FileWriter& out)
+    {
+        namespace D = L::Cdesc;
+        RecordBuilder b(D::file);
+        static constexpr std::array<std::string_view, 6> lines{
+            "Engagement letter signed; conflicts cleared.",
+            "Opposing counsel: see notes for contact details.",
+            "Venue: Circuit Court of Cook County, Law Division.",
+            "Client contact: general counsel's office.",
+            "Billing: monthly statements with task detail.",
+            "Related matters: see client file for prior work."};
+        for (const Case& k : m_firm.casesInOrder()) {
+            if (!k.showcase && !rnd().percent(m_firm.sizes().cdescPercent))
+                continue;
+            const int count = k.showcase ? 2 : rnd().between(1, 3);
+            for (int n = 1; n <= count; ++n) {
+                b.reset();
+                b.text(D::ClientCode, clientOf(k).code);
+                b.rightText(D::CaseSuffix, k.suffix);
+                b.text(D::DescNum, format("%02lld", n));
+                b.text(D::Descr, rnd().pick(lines));
+                out.insert(b);
+            }
+        }
+    }
+
+    // One invoice: the bill ("B"), payments ("P"), sometimes an adjustment ("A") and a
+    // retainer application ("R"). `paidPercent` of the bill is paid.
+    void invoice(FileWriter& out, RecordBuilder& b, const Case& k, int billAgo, int paidPercent)
+    {
+        namespace B = L::Bill;
+        const std::string number = format("%08lld", m_nextInvoice++);
+        const std::int64_t fees = static_cast<std::int64_t>(rnd().between(4, 400)) * 2500;
+        const std::int64_t direct = rnd().percent(60) ? static_cast<std::int64_t>(rnd().between(1, 200)) * 150 : 0;
+        const std::int64_t indirect = rnd().percent(50) ? static_cast<std::int64_t>(rnd().between(1, 100)) * 35 : 0;
+        const std::int64_t finance = clientOf(k).finance == 'Y' && billAgo > 60 ? fees / 100 : 0;
+        auto record = [&](char type, int ago, char status) {
+            b.reset();
+            b.text(B::ClientCode, clientOf(k).code);
+            b.rightText(B::CaseSuffix, k.suffix);
+            b.letter(B::Type, type);
+            b.date(B::TransactionDate, day(ago));
+            b.date(B::SysCutDate, day(billAgo + 3));
+            b.letter(B::Status, status);
+            b.text(B::InvoiceNumber, number);
+            b.text(B::SequenceNumber, format("%8lld", m_nextSequence++));
+        };
+        record('B', billAgo, rnd().percent(5) ? 'H' : 'B');
+        b.packed(B::Fees, fees);
+        b.packed(B::DirectCosts, direct);
+        b.packed(B::IndirectCosts, indirect);
+        b.packed(B::FinanceCharges, finance);
+        out.insert(b);
+
+        std::int64_t dueFees = fees;
+        if (rnd().percent(15) && billAgo > 0) { // retainer applied to the bill
+            const std::int64_t applied = fees / 4;
+            record('R', billAgo - 1 < 0 ? 0 : billAgo - 1, 'B');
+            b.packed(B::Fees, -applied);
+            b.packed(B::Retainer, applied);
+            out.insert(b);
+            dueFees -= applied;
+        }
+        if (rnd().percent(10) && billAgo > 10) { // courtesy write-off
+            record('A', billAgo - 10, ' ');
+            b.packed(B::Fees, -(dueFees / 20));
+            out.insert(b);
+            dueFees -= dueFees / 20;
+        }
+        if (paidPercent > 0 && billAgo > 20) {
+            const int payAgo = std::max(0, billAgo - rnd().between(20, 45));
+            record('P', payAgo, ' ');
+            b.packed(B::Fees, -(dueFees * paidPercent / 100));
+            b.packed(B::DirectCosts, -(direct * paidPercent / 100));
+            b.packed(B::IndirectCosts, -(indirect * paidPercent / 100));
+            b.packed(B::FinanceCharges, -(finance * paidPercent / 100));
+            out.insert(b);
+        }
+    }
+
+    void bills(FileWriter& out)
+    {
+        RecordBuilder b(L::Bill::file);
+        // Jones v. Northside owes on a bill of every age bucket, the bucket edges included
+        // and one bill dated ahead of the base date.
+        static constexpr std::array<int, 13> edgeAges{-3, 0, 12, 30, 31, 58, 60, 61, 90, 91, 120, 121, 240};
+        for (const Case& k : m_firm.casesInOrder()) {
+            if (!k.billed || k.closedAgo >= 0)
+                continue;
+            if (k.agingEdges) {
+                for (int age : edgeAges)
+                    invoice(out, b, k, age, age > 45 ? 50 : 0);
+                continue;
+            }
+            const int count = rnd().between(1, 4);
+            for (int i = 0; i < count; ++i) {
+                const int age = rnd().between(0, std::min(k.openedAgo, 400));
+                invoice(out, b, k, age, age > 150 ? 90 : age > 60 ? rnd().between(0, 1) * 50 : 0);
+            }
+        }
+    }
+
+    void historyBills(FileWriter& out)
+    {
+        RecordBuilder b(L::Bill::file);
+        for (const Case& k : m_firm.casesInOrder()) {
+            if (k.openedAgo < 400 || k.status2 == 'D' || k.status2 == 'N')
+                continue;
+            if (!k.showcase && !rnd().percent(m_firm.sizes().historyBillPercent))
+                continue;
+            const int count = rnd().between(1, 3);
+            for (int i = 0; i < count; ++i)
+                invoice(out, b, k, rnd().between(400, std::max(400, std::min(k.openedAgo, 3000))), 100);
+        }
+    }
+
+    void notes(FileWriter& out)
+    {
+        namespace T = L::Note;
+        RecordBuilder b(T::file);
+        auto note = [&](const std::string& client, const std::string& suffix, int line, char type,
+                        int ago, const std::string& author, std::string_view text) {
+            b.reset();
+            b.text(T::ClientCode, client);
+            b.rightText(T::CaseSuffix, suffix);
+            b.text(T::LineNumber, format("%03lld", line));
+            b.letter(T::NoteType, type);
+            b.date(T::NoteDate, day(ago));
+            b.text(T::Author, author);
+            b.text(T::Text, text);
+            out.insert(b);
+        };
+        for (const Case& k : m_firm.casesInOrder()) {
+            if (!k.showcase && !rnd().percent(m_firm.sizes().notePercent))
+                continue;
+            const int count = rnd().between(1, 3);
+            for (int n = 1; n <= count; ++n)
+                note(clientOf(k).code, k.suffix, n, 'N', rnd().between(1, std::min(k.openedAgo, 700)),
+                     employee(k.atty1).code, rnd().pick(N::noteTexts));
+        }
+        // Delinquent accounts: client-level notes (blank case suffix) of type "D".
+        for (const Client& c : m_firm.clientsInOrder()) {
+            const bool cast = c.code == "DELANO";
+            if (!cast && !rnd().percent(2))
+                continue;
+            note(c.code, "", 1, 'D', rnd().between(5, 90), c.cca,
+                 "Account delinquent: no payment in over 90 days. Refer to billing partner.");
+        }
+    }
+
+    void phases(FileWriter& out)
+    {
+        namespace P = L::BPhases;
+        RecordBuilder b(P::file);
+        for (const Case& k : m_firm.casesInOrder()) {
+            for (const Phase& ph : k.phases) {
+                b.reset();
+                b.text(P::ClientCode, clientOf(k).code);
+                b.rightText(P::CaseSuffix, k.suffix);
+                b.text(P::PhaseCode, ph.code);
+                b.number(P::HoursBudget, ph.hours);
+                b.number(P::DollarBudget, ph.dollars);
+                out.insert(b);
+            }
+        }
+    }
+
+    // One fee or cost of a matter on a day.
+    void feeRecord(FileWriter& out, RecordBuilder& b, const Case& k, int ago, bool history)
+    {
+        namespace F = L::Fee;
+        static constexpr std::array<const char*, 6> directGroups{"CF", "TR", "DP", "EX", "PC", "CR"};
+        static constexpr std::array<const char*, 4> indirectGroups{"CP", "LD", "FX", "PO"};
+        static constexpr std::array<const char*, 7> otherFeeGroups{"CN", "RS", "TR", "DR", "GN", "MD", "FF"};
+        b.reset();
+        const Client& c = clientOf(k);
+        b.text(F::ClientCode, c.code);
+        b.rightText(F::CaseSuffix, k.suffix);
+        b.date(F::TrDate, day(ago));
+        b.date(F::EntryDate, day(std::max(0, ago - rnd().between(0, 3))));
+        if (!history)
+            b.text(F::Sequence, format("%8lld", m_nextSequence++));
+        const bool cost = rnd().percent(15);
+        int emp;
+        if (rnd().percent(55))
+            emp = k.atty1;
+        else {
+            const auto& list = m_firm.deptTimekeepers[static_cast<std::size_t>(k.dept)];
+            emp = list.empty() ? m_firm.rnd().pick(m_firm.timekeepers) : m_firm.rnd().pick(list);
+        }
+        const Employee& e = employee(emp);
+        b.text(F::ActEmp, e.code);
+        b.text(F::BilEmp, e.code);
+        if (cost) {
+            const bool direct = rnd().percent(60);
+            b.letter(F::TrType, 'C');
+            b.letter(F::SubType, direct ? 'D' : 'I');
+            b.text(F::GroupCode, direct ? rnd().pick(directGroups) : rnd().pick(indirectGroups));
+            const std::int64_t amount = static_cast<std::int64_t>(rnd().between(1, 4000)) * 25;
+            b.packed(F::ActHrs, 100);
+            b.packed(F::ActAmt, amount);
+            b.packed(F::BilHrs, 100);
+            b.packed(F::BilAmt, amount);
+        } else {
+            b.letter(F::TrType, 'F');
+            std::string group;
+            if (!k.phases.empty() && rnd().percent(85))
+                group = rnd().pick(k.phases).code;
+            else if (rnd().percent(35))
+                group = rnd().pick(otherFeeGroups);
+            b.text(F::GroupCode, group);
+            if (group == "FF")
+                b.letter(F::FixedFee, 'F');
+            const std::int64_t hours = static_cast<std::int64_t>(rnd().between(1, 60)) * 10; // 0.10 - 6.00
+            const std::int64_t rate = e.rate * Firm::rateFactor(k.rateCode) / 100;
+            const std::int64_t amount = amountFor(hours, rate);
+            b.packed(F::ActHrs, hours);
+            b.packed(F::ActAmt, amount);
+            const bool noBill = k.status2 == 'N' || rnd().percent(3);
+            const bool writeDown = !noBill && rnd().percent(8);
+            b.letter(F::HNDR, noBill ? 'N' : (!history && rnd().percent(4)) ? 'H' : ' ');
+            b.packed(F::BilHrs, noBill ? 0 : writeDown ? hours * 3 / 4 : hours);
+            b.packed(F::BilAmt, noBill ? 0 : writeDown ? amountFor(hours * 3 / 4, rate) : amount);
+        }
+        if (history)
+            b.text(F::Invoice, format("%08lld", 90000000 + rnd().below(9000000)));
+        out.insert(b);
+    }
+
+    // A matter can take work from its opening until its closing (or the base date).
+    static bool workWindow(const Case& k, int& newestAgo, int& oldestAgo)
+    {
+        newestAgo = k.closedAgo >= 0 ? k.closedAgo : 0;
+        oldestAgo = k.openedAgo;
+        return oldestAgo > newestAgo;
+    }
+
+    // How many of `total` records each matter gets: `cast` each for the cast's matters
+    // (so their phases and budgets show usage), the rest spread at random over the matters
+    // `takes` accepts.
+    template <typename Takes>
+    std::vector<int> shares(std::int64_t total, int cast, Takes takes)
+    {
+        std::vector<int> eligible;
+        std::vector<int> counts(m_firm.cases.size(), 0);
+        for (std::size_t i = 0; i < m_firm.cases.size(); ++i) {
+            const Case& k = m_firm.cases[i];
+            if (!takes(k))
+                continue;
+            eligible.push_back(static_cast<int>(i));
+            if (k.showcase) {
+                counts[i] = cast;
+                total -= cast;
+            }
+        }
+        for (std::int64_t n = 0; n < total && !eligible.empty(); ++n)
+            ++counts[static_cast<std::size_t>(rnd().pick(eligible))];
+        return counts;
+    }
+
+    int caseIndex(const Case& k) const { return static_cast<int>(&k - m_firm.cases.data()); }
+
+    void currentFees(FileWriter& out)
+    {
+        RecordBuilder b(L::Fee::file);
+        // Current period: the last 35 days, open matters that take fees and costs.
+        const std::vector<int> counts = shares(m_firm.sizes().currentFees, 4,
+                                               [](const Case& k) { return k.closedAgo < 0 && k.status1 == ' '; });
+        for (const Case& k : m_firm.casesInOrder())
+            for (int n = 0; n < counts[static_cast<std::size_t>(caseIndex(k))]; ++n)
+                feeRecord(out, b, k, rnd().between(0, std::min(35, k.openedAgo)), false);
+    }
+
+    void historyFees(FileWriter& out)
+    {
+        RecordBuilder b(L::Fee::file);
+        // History: billed work from the matter's opening until its closing, at least 36
+        // days back (the current period holds the rest).
+        const std::vector<int> counts = shares(m_firm.sizes().historyFees, 12, [](const Case&) { return true; });
+        for (const Case& k : m_firm.casesInOrder()) {
+            int newest = 0, oldest = 0;
+            workWindow(k, newest, oldest);
+            newest = std::max(newest, 36);
+            oldest = std::max(oldest, newest);
+            for (int n = 0; n < counts[static_cast<std::size_t>(caseIndex(k))]; ++n)
+                feeRecord(out, b, k, rnd().between(newest, oldest), true);
+        }
+    }
+
+    void calendar(FileWriter& out)
+    {
+        namespace D = L::Cal;
+        RecordBuilder b(D::file);
+        auto item = [&](const Case& k, int atty, int ago) {
+            b.reset();
+            b.text(D::Client, clientOf(k).code);
+            b.rightText(D::Case, k.suffix);
+            b.text(D::Atty, employee(atty).code);
+            b.date(D::Date, day(ago));
+            const int hour = rnd().between(8, 16);
+            const int minute = rnd().below(4) * 15;
+            b.text(D::Time, format("%02lld", hour) + format("%02lld", minute));
+            b.text(D::ItemCode1, rnd().percent(50) ? "AP" : "DL");
+            b.text(D::PlaceCode, format("%02lld", rnd().between(1, 6)));
+            b.date(D::LastEntry, day(ago + rnd().between(1, 30)));
+            std::string desc(rnd().pick(N::appointments));
+            desc += " - " + k.desc;
+            b.text(D::ItemDesc, desc);
+            b.text(D::PlaceName, rnd().pick(N::places));
+            b.text(D::OppAtty, rnd().percent(50) ? std::string(rnd().pick(N::lastNames)) + " & " + std::string(rnd().pick(N::lastNames)) + " LLP" : "");
+            b.text(D::Time2, format("%02lld", std::min(hour + 1, 23)) + format("%02lld", minute));
+            out.insert(b);
+        };
+        // The cast's attorneys have appointments around the base date for the reminders.
+        const std::vector<int> counts = shares(m_firm.sizes().calendarItems, 4, [](const Case& k) { return k.closedAgo < 0; });
+        for (const Case& k : m_firm.casesInOrder()) {
+            static constexpr std::array<int, 4> castDays{-1, -3, -8, 2};
+            for (int n = 0; n < counts[static_cast<std::size_t>(caseIndex(k))]; ++n) {
+                if (k.showcase && n < 4)
+                    item(k, k.atty1, castDays[static_cast<std::size_t>(n)]);
+                else
+                    item(k, rnd().percent(70) ? k.atty1 : m_firm.rnd().pick(m_firm.timekeepers), rnd().between(-60, 30));
+            }
+        }
+    }
+
+    Firm& m_firm;
+    QString m_dir;
+    long long m_nextInvoice = 100001;
+    long long m_nextSequence = 1;
+};
+
+} // namespace
+
+DemoResult writeDemo(const QString& dir, const DemoOptions& options)
+{
+    DemoResult result;
+    const QDate today = options.today.isValid() ? options.today : defaultDemoToday();
+    if (today < earliestDemoToday() || today > latestDemoToday()) {
+        result.message = QStringLiteral("The base date %1 lies outside %2 to %3.")
+                             .arg(today.toString(Qt::ISODate), earliestDemoToday().toString(Qt::ISODate),
+                                  latestDemoToday().toString(Qt::ISODate));
+        return result;
+    }
+    if (!QDir().mkpath(dir)) {
+        result.message = QStringLiteral("The directory %1 cannot be created.").arg(dir);
+        return result;
+    }
+    if (!options.replace) {
+        for (const L::MasterFile& m : L::masterFiles) {
+            const QString name = QString::fromLatin1(m.fileName);
+            if (existsNoCase(dir, name)) {
+                result.message = QStringLiteral("%1 already exists; nothing was written "
+                                                "(use --replace to overwrite the demo files).")
+                                     .arg(findNoCase(dir, name));
+                return result;
+            }
+        }
+    }
+
+    Firm firm(options.size == DemoSize::Large ? kLarge : kSmall, today);
+    firm.build();
+    DemoWriter writer(firm, dir);
+    std::vector<QString> temps;
+    try {
+        writer.writeAll(result.files, temps);
+    } catch (const DemoFailure& f) {
+        result.message = f.message;
+    } catch (const Abort& a) {
+        result.message = a.message();
+    }
+    if (result.message.isEmpty()) {
+        // All files are complete: put them in place, replacing older copies under any case.
+        for (std::size_t i = 0; i < temps.size(); ++i) {
+            const QString name = result.files[i].fileName;
+            const QString existing = findNoCase(dir, name);
+            if (QFileInfo::exists(existing) && !QFile::remove(existing)) {
+                result.message = QStringLiteral("%1 cannot be replaced.").arg(existing);
+                break;
+            }
+            if (!QFile::rename(temps[i], joinPath(dir, name))) {
+                result.message = QStringLiteral("%1 cannot be renamed to %2.").arg(temps[i], joinPath(dir, name));
+                break;
+            }
+        }
+    }
+    for (const QString& t : temps)
+        QFile::remove(t);
+    result.ok = result.message.isEmpty();
+    return result;
+}
+
+} // namespace qvw::qvwhost
