@@ -17,6 +17,7 @@ namespace {
 // Far above SQLite's lock bytes (around 1 GiB) and below the largest offset.
 constexpr std::int64_t kLockBase = std::int64_t(1) << 62;
 constexpr std::int64_t kTransactionByte = kLockBase - 1;
+constexpr std::int64_t kOpenByte = kLockBase - 2;
 
 using InodeKey = std::pair<dev_t, ino_t>;
 
@@ -29,18 +30,6 @@ Registry& registry()
 {
     static Registry* r = new Registry; // outlives every RecordFile, even static ones
     return *r;
-}
-
-int statusFromErrno(int err)
-{
-    switch (err) {
-    case ENOENT:
-    case ENOTDIR: return FileNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS: return AccessDenied;
-    default: return IoError;
-    }
 }
 
 } // namespace
@@ -73,6 +62,7 @@ std::shared_ptr<FileLocks> FileLocks::attach(const std::string& path, int& statu
         status = statusFromErrno(errno);
         return nullptr;
     }
+    status = Ok;
     if (auto it = r.files.find({st.st_dev, st.st_ino}); it != r.files.end()) {
         if (auto shared = it->second.lock())
             return shared;
@@ -105,9 +95,14 @@ std::shared_ptr<FileLocks> FileLocks::attach(const std::string& path, int& statu
             return shared;
         }
     }
+    struct flock mark {};
+    mark.l_type = F_RDLCK;
+    mark.l_whence = SEEK_SET;
+    mark.l_start = static_cast<off_t>(kOpenByte);
+    mark.l_len = 1;
+    ::fcntl(fd, F_OFD_SETLK, &mark); // shared by all openers; a replacing create only probes it
     std::shared_ptr<FileLocks> created(new FileLocks(st.st_dev, st.st_ino, fd, writable));
     r.files[{st.st_dev, st.st_ino}] = created;
-    status = Ok;
     return created;
 }
 
@@ -120,6 +115,24 @@ bool FileLocks::openInProcess(const std::string& path)
         return false;
     auto it = r.files.find({st.st_dev, st.st_ino});
     return it != r.files.end() && !it->second.expired();
+}
+
+bool FileLocks::openAnywhere(const std::string& path)
+{
+    if (openInProcess(path))
+        return true;
+    // Nothing of ours has the file open, so closing this descriptor drops no lock.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = static_cast<off_t>(kOpenByte);
+    probe.l_len = 1;
+    const bool inUse = ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    ::close(fd);
+    return inUse;
 }
 
 bool FileLocks::readStart(void* buffer, std::size_t length, std::uint64_t& fileSize)
@@ -155,7 +168,7 @@ void FileLocks::unlockByte(std::int64_t offset)
     ::fcntl(m_fd, F_OFD_SETLK, &fl);
 }
 
-bool FileLocks::byteLockedElsewhere(std::int64_t offset)
+bool FileLocks::byteLockedElsewhere(std::int64_t offset) const
 {
     // Our own descriptor's locks never conflict with a probe through it, so this sees
     // other processes only.
@@ -192,7 +205,7 @@ void FileLocks::unlockRecord(std::int64_t seq, const void* owner)
     unlockByte(kLockBase + seq);
 }
 
-bool FileLocks::lockedByOther(std::int64_t seq, const void* owner)
+bool FileLocks::lockedByOther(std::int64_t seq, const void* owner) const
 {
     std::lock_guard guard(m_mutex);
     if (auto it = m_recordOwners.find(seq); it != m_recordOwners.end())
@@ -220,7 +233,7 @@ void FileLocks::unmarkTransaction(const void* owner)
     unlockByte(kTransactionByte);
 }
 
-bool FileLocks::transactionByOther(const void* owner)
+bool FileLocks::transactionByOther(const void* owner) const
 {
     std::lock_guard guard(m_mutex);
     if (m_transactionOwner != nullptr)

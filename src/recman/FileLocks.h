@@ -7,7 +7,8 @@
 // locks belong to the process and a close() of ANY descriptor of the file would drop
 // SQLite's own locks, so that descriptor is closed only when no RecordFile of this process
 // has the file open any more (after SQLite closed its connections). OFD locks vanish with
-// the process that holds them, so a station that dies leaves no lock.
+// the process that holds them, so a station that dies leaves no lock. kLockBase - 2 is
+// held shared by every process that has the file open.
 //
 // Inside the process all RecordFiles share that descriptor, so the table below tells
 // which RecordFile (the `owner`) holds what: two RecordFiles exclude each other's record
@@ -32,6 +33,9 @@ public:
     static std::shared_ptr<FileLocks> attach(const std::string& path, int& status);
     // True when a RecordFile of this process has the file at `path` open.
     static bool openInProcess(const std::string& path);
+    // True when a RecordFile of any process has the file at `path` open: each process
+    // holds a shared lock on an "open" byte while it has the file open.
+    static bool openAnywhere(const std::string& path);
 
     FileLocks(const FileLocks&) = delete;
     FileLocks& operator=(const FileLocks&) = delete;
@@ -42,13 +46,13 @@ public:
     int lockRecord(std::int64_t seq, const void* owner, bool& acquired);
     void unlockRecord(std::int64_t seq, const void* owner);
     // True when anyone but `owner` holds the lock of record `seq`.
-    bool lockedByOther(std::int64_t seq, const void* owner);
+    bool lockedByOther(std::int64_t seq, const void* owner) const;
 
     // Marks the file as held in `owner`'s transaction; FileLocked when someone else does.
     int markTransaction(const void* owner);
     void unmarkTransaction(const void* owner);
     // True when anyone but `owner` holds the file in a transaction.
-    bool transactionByOther(const void* owner);
+    bool transactionByOther(const void* owner) const;
 
     // Reads the start of the file and its size through the lock descriptor (opening and
     // closing another descriptor would drop SQLite's locks); false when it cannot.
@@ -58,14 +62,14 @@ private:
     FileLocks(dev_t dev, ino_t ino, int fd, bool writable);
     bool tryLockByte(std::int64_t offset);
     void unlockByte(std::int64_t offset);
-    bool byteLockedElsewhere(std::int64_t offset);
+    bool byteLockedElsewhere(std::int64_t offset) const;
 
     dev_t m_dev;
     ino_t m_ino;
     int m_fd;
     bool m_writable;          // read-only descriptors can take shared locks only
     std::vector<int> m_spareFds; // descriptors opened in a race, closed with m_fd
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::unordered_map<std::int64_t, const void*> m_recordOwners;
     const void* m_transactionOwner = nullptr;
 };

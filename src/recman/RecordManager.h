@@ -17,8 +17,9 @@
 //
 // Sharing. Every operation sees what other processes committed before it began. A record
 // locked by another process gives RecordLocked (84); a file held in another process's
-// transaction gives FileLocked (85) to writers. Locks never wait. A process that dies
-// holds no locks. While closed, a record file is exactly one file on disk.
+// transaction gives FileLocked (85) to writers. Locks never wait; a write that meets
+// another process's single operation in progress waits only for that to end. A process
+// that dies holds no locks. While closed, a record file is exactly one file on disk.
 #pragma once
 
 #include "recman/Status.h"
@@ -86,7 +87,9 @@ public:
     virtual int getNext(Bytes& record, LockBias lock = LockBias::None) = 0;
     virtual int getPrevious(Bytes& record, LockBias lock = LockBias::None) = 0;
 
-    // Key operations: position on the record found by `keyBuffer` along `key`.
+    // Key operations: position on the record found by `keyBuffer` along `key`. Among
+    // duplicates, Equal and GreaterOrEqual find the first, LessOrEqual the last. Not
+    // found: KeyNotFound for Equal, EndOfFile for the others; the position stays.
     virtual int getByKey(int key, Search search, std::string_view keyBuffer, Bytes& record,
                          LockBias lock = LockBias::None) = 0;
     int getEqual(int key, std::string_view keyBuffer, Bytes& record, LockBias lock = LockBias::None)
@@ -98,10 +101,11 @@ public:
     // is autoincrement, the next number is assigned and written back into `record`.
     // The new record becomes the current one.
     virtual int insert(Bytes& record) = 0;
-    // Replaces the current record.
+    // Replaces the current record. Conflict when another RecordFile changed or deleted
+    // it since it was read (read it again, then update).
     virtual int update(std::string_view record) = 0;
     // Deletes the current record; the position stays where it was, so next and previous
-    // go on from there.
+    // go on from there. Conflict as for update.
     virtual int remove() = 0;
 
     // Releases the single-record lock, or with `all` every lock this file holds.

@@ -18,20 +18,6 @@ namespace qvw::recman {
 
 namespace {
 
-int statusFromErrno(int err)
-{
-    switch (err) {
-    case ENOENT:
-    case ENOTDIR: return FileNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS: return AccessDenied;
-    case ENOSPC:
-    case EDQUOT: return DiskFull;
-    case ENAMETOOLONG: return InvalidFileName;
-    default: return IoError;
-    }
-}
 
 std::string folderOf(const std::string& path)
 {
@@ -122,7 +108,9 @@ int SqliteEngine::create(const std::string& path, const FileDefinition& def, boo
         return FileAlreadyExists;
     if (exists && !S_ISREG(existing.st_mode))
         return InvalidFileName;
-    if (exists && FileLocks::openInProcess(path))
+    // A station that still has the file open would, on closing, delete the -wal file
+    // by name: the new file's.
+    if (exists && FileLocks::openAnywhere(path))
         return FileLocked;
     const std::string folder = folderOf(path);
     if (::access(folder.c_str(), W_OK | X_OK) != 0)

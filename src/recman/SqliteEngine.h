@@ -12,7 +12,7 @@ class SqliteEngine final : public Engine {
 public:
     // The new file is built under a temporary name beside `path` and then put in place,
     // so a failed or interrupted create never leaves a half-made file. An existing file
-    // that a RecordFile of this process has open is not replaced (FileLocked).
+    // that any process has open is not replaced (FileLocked).
     int create(const std::string& path, const FileDefinition& def, bool failIfExists) override;
     int open(const std::string& path, std::unique_ptr<RecordFile>& out) override;
 };

@@ -8,9 +8,7 @@
 
 #include <atomic>
 #include <cassert>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <optional>
 #include <thread>
@@ -23,8 +21,8 @@ namespace {
 
 // A locking read retries when someone committed between its read and its lock.
 constexpr int kMaxLockRereads = 16;
-// Bytes of the WAL-index header compared (both copies of the header: iChange, mxFrame,
-// salts and checksums all move with every commit).
+// 8-byte words of the WAL-index header compared: its first copy (48 bytes), whose
+// iChange, mxFrame, salts and checksums move with every commit.
 constexpr int kWalHeaderWords = 6;
 
 std::string column(int key) { return "k" + std::to_string(key); }
@@ -110,7 +108,9 @@ int SqliteRecordFile::open(const std::string& path, std::unique_ptr<RecordFile>&
         sqlite3_close(db);
         return rc == SQLITE_CANTOPEN ? FileNotFound : statusFromSqlite(rc);
     }
-    sqlite3_busy_timeout(db, 0);
+    // Until the file's own busy handler is in place, a connection recovering the file
+    // after a crash elsewhere is waited for.
+    sqlite3_busy_timeout(db, kShortWriteWaitMs);
 
     // The metadata decides whether this is one of our files, before anything is written.
     FileDefinition def;
@@ -137,7 +137,7 @@ int SqliteRecordFile::open(const std::string& path, std::unique_ptr<RecordFile>&
         sqlite3_finalize(meta);
         if (stepRc != SQLITE_ROW && stepRc != SQLITE_DONE) {
             sqlite3_close(db);
-            return statusFromSqlite(stepRc) == NotARecordFile ? NotARecordFile : IoError;
+            return statusFromSqlite(stepRc);
         }
         if (!ours || !decoded || checkDefinition(*decoded) != Ok) {
             sqlite3_close(db);
@@ -427,11 +427,14 @@ int SqliteRecordFile::positionRead(int key, LockBias lock, Bytes& record, Locate
                 return st;
             }
             // A commit between the read and the lock may have changed the record: read
-            // it again under the lock.
-            if (m_walHeader != nullptr && m_readOpen && !headerUnchanged() && attempt < kMaxLockRereads) {
+            // it again under the lock. Should commits keep landing in that gap, the
+            // file is too busy to read with a lock just now.
+            if (m_walHeader != nullptr && m_readOpen && !headerUnchanged()) {
                 if (acquired)
                     m_locks->unlockRecord(seq, this);
                 dropCursor();
+                if (attempt + 1 >= kMaxLockRereads)
+                    return FileLocked;
                 continue;
             }
             noteLock(seq, lock, acquired);
@@ -454,7 +457,7 @@ void SqliteRecordFile::settle(int key, std::int64_t seq, Bytes& record)
     record.swap(m_row);
 }
 
-int SqliteRecordFile::getFirst(int key, Bytes& record, LockBias lock)
+int SqliteRecordFile::readEnd(int key, bool first, Bytes& record, LockBias lock)
 {
     if (key < 0 || key >= m_layout.keyCount())
         return InvalidKeyNumber;
@@ -463,7 +466,7 @@ int SqliteRecordFile::getFirst(int key, Bytes& record, LockBias lock)
         KeyStatements* ks = nullptr;
         if (const int st = keyStatements(key, ks); st != Ok)
             return st;
-        startCursor(key, true, ks->forwardAll, nullptr);
+        startCursor(key, first, first ? ks->forwardAll : ks->backwardAll, nullptr);
         const int st = step(seq);
         if (st != Ok)
             dropCursor();
@@ -471,22 +474,9 @@ int SqliteRecordFile::getFirst(int key, Bytes& record, LockBias lock)
     });
 }
 
-int SqliteRecordFile::getLast(int key, Bytes& record, LockBias lock)
-{
-    if (key < 0 || key >= m_layout.keyCount())
-        return InvalidKeyNumber;
-    return positionRead(key, lock, record, [&](std::int64_t& seq) {
-        dropCursor();
-        KeyStatements* ks = nullptr;
-        if (const int st = keyStatements(key, ks); st != Ok)
-            return st;
-        startCursor(key, false, ks->backwardAll, nullptr);
-        const int st = step(seq);
-        if (st != Ok)
-            dropCursor();
-        return st;
-    });
-}
+int SqliteRecordFile::getFirst(int key, Bytes& record, LockBias lock) { return readEnd(key, true, record, lock); }
+
+int SqliteRecordFile::getLast(int key, Bytes& record, LockBias lock) { return readEnd(key, false, record, lock); }
 
 int SqliteRecordFile::stepRead(bool forward, Bytes& record, LockBias lock)
 {
@@ -865,7 +855,7 @@ void SqliteRecordFile::checkInvariants() const
     assert(!m_cursor.valid || (m_hasPosition && m_cursor.key == m_key && m_cursor.stmt != nullptr));
     assert(!m_hasCurrent || (m_hasPosition && m_current.size() == static_cast<std::size_t>(m_def.recordLength)));
     for (const auto& [seq, bias] : m_held)
-        assert(bias != LockBias::None && !const_cast<FileLocks&>(*m_locks).lockedByOther(seq, this));
+        assert(bias != LockBias::None && !m_locks->lockedByOther(seq, this));
 #endif
 }
 

@@ -136,6 +136,7 @@ private:
 
     template <class Locate>
     int positionRead(int key, LockBias lock, Bytes& record, Locate&& locate);
+    int readEnd(int key, bool first, Bytes& record, LockBias lock);
     int stepRead(bool forward, Bytes& record, LockBias lock);
     void settle(int key, std::int64_t seq, Bytes& record);
     void noteLock(std::int64_t seq, LockBias lock, bool acquired);

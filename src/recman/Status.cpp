@@ -1,6 +1,8 @@
 // The status texts of the record manager, one table beside the numbers in Status.h.
 #include "recman/Status.h"
 
+#include <cerrno>
+
 namespace qvw::recman {
 
 const char* statusText(int status)
@@ -38,6 +40,21 @@ const char* statusText(int status)
     case FileLocked: return "The file is locked";
     case IncompatibleMode: return "The application encountered an incompatible mode error";
     default: return "The record manager returned an unknown status";
+    }
+}
+
+int statusFromErrno(int err)
+{
+    switch (err) {
+    case ENOENT:
+    case ENOTDIR: return FileNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS: return AccessDenied;
+    case ENOSPC:
+    case EDQUOT: return DiskFull;
+    case ENAMETOOLONG: return InvalidFileName;
+    default: return IoError;
     }
 }
 

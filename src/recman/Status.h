@@ -42,4 +42,7 @@ enum Status : int {
 // the end-of-file"); an unknown number gets a generic text naming it.
 const char* statusText(int status);
 
+// The status for a failed file operation's errno (missing file, no permission, full disk).
+int statusFromErrno(int err);
+
 } // namespace qvw::recman

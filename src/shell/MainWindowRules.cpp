@@ -1,7 +1,9 @@
 // The main window's lifecycle decisions, free of widgets.
 #include "shell/MainWindowRules.h"
 
+#include <QFile>
 #include <QStringList>
+#include <cstdio>
 
 namespace qvw::mainwindow {
 
@@ -122,6 +124,20 @@ HelpCopyAction decideHelpCopy(const HelpCopyFacts& f)
     if (!f.localFileExists || f.localFileTime < f.programFileTime)
         return HelpCopyAction::Copy;
     return HelpCopyAction::None;
+}
+
+bool replaceFile(const QString& from, const QString& to)
+{
+    const QString temporary = to + QStringLiteral(".tmp");
+    QFile::remove(temporary);
+    if (!QFile::copy(from, temporary))
+        return false;
+    // rename(2) puts the new file in place of the old one in one step.
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(to).constData()) != 0) {
+        QFile::remove(temporary);
+        return false;
+    }
+    return true;
 }
 
 // ---- colours and options ------------------------------------------------------------

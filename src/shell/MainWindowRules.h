@@ -99,6 +99,10 @@ struct HelpCopyFacts {
 // refreshed when it is missing or older than the program folder's.
 HelpCopyAction decideHelpCopy(const HelpCopyFacts& facts);
 
+// Copies `from` over `to` through a temporary file and a rename, so `to` is never left
+// half written; false (and `to` unchanged) when the copy fails.
+bool replaceFile(const QString& from, const QString& to);
+
 // ---- colours and options ------------------------------------------------------------
 
 // Pale yellow where the display tells the grey EBEBEB from white (more than 8 bits of

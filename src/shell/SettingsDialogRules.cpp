@@ -1,6 +1,7 @@
 // The settings dialog's rules: activation, field rules, list maintenance, save and cancel.
 #include "shell/SettingsDialogRules.h"
 
+#include "platform/Abort.h"
 #include "platform/FileNames.h"
 #include "platform/Prompter.h"
 #include "platform/Registry.h"
@@ -534,10 +535,10 @@ void SettingsDialogRules::saveWrites()
         m_state.ValidationOn = validate == 0;
         m_trace.pass(1214);
 
+        m_trace.pass(1225);
         if (master.hasText()) {
             const QList<DirectoryEntry> masterRows = master.selectedFirst();
             master.load(masterRows);
-            m_trace.pass(1225);
             if (writeDirectoryList(DirectoryList::Master, masterRows, m_state.RunningUnderWow64) == RegStatus::Ok)
                 masterListWritten = true;
             else

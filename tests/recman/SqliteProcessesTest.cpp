@@ -202,6 +202,26 @@ TEST_F(ProcessesTest, ARecordLockedByAnotherStationGives84UntilReleased)
     ASSERT_EQ(file->update(r), Ok);
 }
 
+TEST_F(ProcessesTest, AFileOpenAtAnotherStationIsNotReplaced)
+{
+    // That station's close would delete the -wal file by name, taking the new file's
+    // committed records with it.
+    file.reset();
+    Station other(path, "lock", "A");
+    ASSERT_TRUE(other.waitReady());
+    EXPECT_EQ(engine().create(path, testDefinition(), false), FileLocked);
+    other.tell("release");
+    EXPECT_EQ(other.finish(), Ok);
+    file = openOrFail(path);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(records(), 3) << "the refused create left the file as it was";
+    file.reset();
+    EXPECT_EQ(engine().create(path, testDefinition(), false), Ok);
+    file = openOrFail(path);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(records(), 0);
+}
+
 TEST_F(ProcessesTest, AStationKilledHoldingALockLeavesNoLock)
 {
     Station other(path, "lock", "A");

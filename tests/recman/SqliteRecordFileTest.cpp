@@ -81,6 +81,15 @@ TEST_F(RecordFileTest, CreateAndOpenReportTheDefinitionAndAnEmptyFile)
     Bytes r;
     EXPECT_EQ(file->getFirst(1, r), EndOfFile);
     EXPECT_EQ(file->getLast(0, r), EndOfFile);
+    EXPECT_FALSE(file->definition().keyOnly);
+
+    FileDefinition keyOnly = testDefinition();
+    keyOnly.keyOnly = true;
+    const std::string other = env->file(QStringLiteral("keys.rm")).toStdString();
+    ASSERT_EQ(engine().create(other, keyOnly, true), Ok);
+    auto k = openOrFail(other);
+    ASSERT_TRUE(k);
+    EXPECT_TRUE(k->definition().keyOnly);
 }
 
 TEST_F(RecordFileTest, CreateFailsIfExistsOrReplacesTheFile)
@@ -133,10 +142,12 @@ struct ForeignFile {
 
 TEST_F(RecordFileTest, ForeignAndDamagedFilesGiveAStatusNeverACrash)
 {
+    ASSERT_EQ(file->beginTransaction(), Ok);
     for (int i = 0; i < 300; ++i) {
         Bytes r = testRecord("C" + std::to_string(i), "G1", "K", 0, std::string(30, 'x'));
         ASSERT_EQ(file->insert(r), Ok);
     }
+    ASSERT_EQ(file->endTransaction(), Ok);
     file.reset();
     std::ifstream in(path, std::ios::binary);
     const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -206,10 +217,12 @@ TEST_F(RecordFileTest, ForeignAndDamagedFilesGiveAStatusNeverACrash)
 
 TEST_F(RecordFileTest, PagesOverwrittenWithGarbageGiveStatusesOnRead)
 {
+    ASSERT_EQ(file->beginTransaction(), Ok);
     for (int i = 0; i < 300; ++i) {
         Bytes r = testRecord("C" + std::to_string(1000 + i), "G1", "K", 0, std::string(30, 'x'));
         ASSERT_EQ(file->insert(r), Ok);
     }
+    ASSERT_EQ(file->endTransaction(), Ok);
     file.reset();
     {
         std::fstream io(path, std::ios::binary | std::ios::in | std::ios::out);
@@ -299,6 +312,10 @@ TEST_F(RecordFileTest, DuplicatesComeInInsertionOrderBothWays)
     EXPECT_EQ(codesAlong(*file, 2), (std::vector<std::string>{"X", "D1", "D2", "D3", "D0"}));
     EXPECT_EQ(codesAlong(*file, 2, true), (std::vector<std::string>{"D0", "D3", "D2", "D1", "X"}));
 
+    ASSERT_EQ(file->getByKey(2, Search::LessOrEqual, "G5  ", r), Ok);
+    EXPECT_EQ(codeOf(r), "D0") << "less or equal finds the last duplicate";
+    ASSERT_EQ(file->getByKey(2, Search::GreaterOrEqual, "G5  ", r), Ok);
+    EXPECT_EQ(codeOf(r), "D1") << "greater or equal finds the first duplicate";
     ASSERT_EQ(file->getEqual(2, "G5  ", r), Ok);
     EXPECT_EQ(codeOf(r), "D1") << "equal finds the first duplicate";
     ASSERT_EQ(file->getNext(r), Ok);

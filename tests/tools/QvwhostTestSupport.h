@@ -8,6 +8,7 @@
 #include "recman/RecordManager.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -55,6 +56,13 @@ inline std::vector<QByteArray> allRecords(const QString& path)
     for (int st = file->getFirst(0, r); st == recman::Ok; st = file->getNext(r))
         out.emplace_back(r.data(), static_cast<qsizetype>(r.size()));
     return out;
+}
+
+// The bytes of a file; empty when it cannot be read.
+inline QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace qvw::qvwhost::test

@@ -31,8 +31,9 @@ struct DemoOptions {
 
 // The base date of a run without --today.
 QDate defaultDemoToday();
-// The earliest and latest base dates the generator accepts (its dates reach about
-// twelve years back and a year ahead, inside the file dates' 1980-2079).
+// The earliest and latest base dates the generator accepts: its dates reach up to 9000
+// days back (hire dates) and 60 days ahead (appointments), and must stay inside the
+// years 1980-2079 that file dates can hold.
 QDate earliestDemoToday();
 QDate latestDemoToday();
 

@@ -224,7 +224,7 @@ inline constexpr std::array<string_view, 6> places{
     "Client's offices", "Arbitration Services, Suite 400", "Recorder of Deeds"};
 
 inline constexpr std::array<string_view, 8> noteTexts{
-    "Client prefers contact by e-mail; copy general counsel on all letters.",
+    "Client prefers e-mail; copy general counsel on all letters.",
     "Conflict check cleared with opposing party and insurer.",
     "Budget approved by client; report monthly against phases.",
     "Do not bill travel time per engagement letter.",

@@ -1,0 +1,132 @@
+// Reading the remote users file.
+#include "users/RemoteUsers.h"
+
+#include "platform/Abort.h"
+#include "platform/FileNames.h"
+#include "recman/RecordManager.h"
+#include "shell/Settings.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <exception>
+#include <memory>
+
+namespace qvw {
+
+namespace {
+
+std::unique_ptr<recman::RecordFile> g_users;
+
+constexpr int kIdKey = 1;
+constexpr int kEntryLength = 42; // ID + positions 7-46
+
+QString statusText(int status) { return QString::fromLatin1(recman::statusText(status)); }
+
+const QString kTryLater = QStringLiteral("The file appears to be in use at another station.  Please try this ") +
+                          QStringLiteral("operation again later.  If this problem persists, please contact NVX, Inc. for assistance.");
+
+[[noreturn]] void openFailed(int status)
+{
+    if (status == recman::IncompatibleMode)
+        throw Abort(QStringLiteral("Unable to open WSUser file: ") + statusText(status) + QStringLiteral("\r\r") +
+                    QStringLiteral("This file is currently being accessed by another user.  Please try this ") +
+                    QStringLiteral("operation again later.  If unsuccessful ") + supportSuffix());
+    throw Abort(QStringLiteral("Unable to open WSUsers file: ") + statusText(status) + QStringLiteral("\r") + supportSuffix());
+}
+
+[[noreturn]] void readFailed(int status)
+{
+    if (status == recman::IncompatibleMode)
+        throw Abort(QStringLiteral("Unable to open WSUser file: ") + statusText(status) + QStringLiteral(".\r\r") + kTryLater);
+    throw Abort(QStringLiteral("Unable to read records from WSUsers: \r") + statusText(status) + QStringLiteral("."));
+}
+
+QString entryOf(const recman::Bytes& record)
+{
+    QByteArray bytes(record.data(), static_cast<qsizetype>(record.size()));
+    bytes = bytes.mid(4, kEntryLength);
+    bytes.append(QByteArray(kEntryLength - bytes.size(), ' '));
+    return QString::fromLatin1(bytes);
+}
+
+} // namespace
+
+RemoteUsersState& remoteUsers()
+{
+    static RemoteUsersState state;
+    return state;
+}
+
+QString usersFilePath(const QString& programDir) { return findNoCase(programDir, QString::fromLatin1(kUsersFileName)); }
+
+bool usersFileExists(const QString& programDir) { return QFileInfo(usersFilePath(programDir)).isFile(); }
+
+void ReadUsersList(QStringList& list, const QString& programDir)
+{
+    int status = recman::Ok;
+    try {
+        if (!g_users) {
+            std::unique_ptr<recman::RecordFile> file;
+            status = recman::engine().open(QFile::encodeName(usersFilePath(programDir)).toStdString(), file);
+            if (status != recman::Ok || !file)
+                openFailed(status != recman::Ok ? status : int(recman::IoError));
+            g_users = std::move(file);
+        }
+        recman::Bytes record;
+        for (status = g_users->getFirst(kIdKey, record); status == recman::Ok; status = g_users->getNext(record))
+            list << entryOf(record);
+        if (status != recman::EndOfFile)
+            readFailed(status);
+    } catch (const Abort&) {
+        throw;
+    } catch (const std::exception&) {
+        throw Abort(QStringLiteral("Unknown error while attempting to create a user list:Btrieve Status ") +
+                    QString::number(status) + QStringLiteral("  ") + statusText(status) + QStringLiteral(".") +
+                    QStringLiteral("\r") + supportSuffix());
+    }
+}
+
+void CloseUsersFile() { g_users.reset(); }
+
+bool usersFileOpen() { return g_users != nullptr; }
+
+QString entryId(const QString& entry) { return entry.left(2); }
+
+QString entryName(const QString& entry) { return entry.mid(2, 39); }
+
+QString entryEthicalWall(const QString& entry) { return entry.mid(41, 1); }
+
+QString ownUserNameIn(const QStringList& list, const QString& id)
+{
+    QString name;
+    for (const QString& entry : list)
+        if (entryId(entry) == id)
+            name = entryName(entry);
+    return name;
+}
+
+QString ownEthicalWallIn(const QStringList& list, const QString& id)
+{
+    for (const QString& entry : list) {
+        const QString wall = entryEthicalWall(entry);
+        if (entryId(entry) == id && !wall.trimmed().isEmpty())
+            return wall;
+    }
+    return QString();
+}
+
+void LoadOwnUser(const QString& programDir, const QString& workstationId)
+{
+    QStringList list;
+    try {
+        ReadUsersList(list, programDir);
+    } catch (const Abort&) {
+        CloseUsersFile();
+        throw;
+    }
+    CloseUsersFile();
+    remoteUsers().OwnUserName = ownUserNameIn(list, workstationId);
+    remoteUsers().OwnEthicalWall = ownEthicalWallIn(list, workstationId);
+}
+
+} // namespace qvw

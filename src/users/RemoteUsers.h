@@ -1,0 +1,67 @@
+// Reading the remote users file "WSUsers" in the program folder: for each workstation ID
+// the name of the person who uses it and an optional ethical-wall character. The
+// tracking file and the companion's command line take this workstation's name from it;
+// the case check takes its ethical-wall character.
+//
+// Record layout (46 bytes; the same keys as the tracking file: 0 = positions 1-4
+// autoincrement, 1 = 5-6 unique, 2 = 7-46 duplicates allowed, modifiable):
+//   pos    len  content
+//   1-4    4    record number
+//   5-6    2    workstation ID
+//   7-45   39   user name (right-aligned by the maintenance window, left-aligned by
+//               "Add Name"; kept as stored)
+//   46     1    ethical-wall character, blank when none
+//
+// In memory, each record is one entry: the ID followed by the 40 characters of positions
+// 7-46, so the name is characters 3-41 and the ethical-wall character is character 42.
+//
+// The file is reached through the record manager itself rather than a slot of the
+// record-file layer: its messages tell the record manager's statuses apart, and its
+// maintenance rewrites it inside a record-manager transaction.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace qvw {
+
+inline const char* const kUsersFileName = "WSUsers";
+inline constexpr int kUsersRecordLength = 46;
+
+// Program-wide state taken from the list.
+struct RemoteUsersState {
+    QString OwnUserName;    // characters 3-41 of this workstation's entry, as stored; empty when none
+    QString OwnEthicalWall; // this workstation's ethical-wall character; empty when none
+};
+RemoteUsersState& remoteUsers();
+
+// The file in `programDir`, found without regard to case.
+QString usersFilePath(const QString& programDir);
+bool usersFileExists(const QString& programDir);
+
+// Opens the file when it is not open yet and appends one entry per record, from the
+// first to the last along the workstation ID. A failure raises Abort with its message
+// ("Unable to open WSUsers file: ...", ...); entries read before it stay in `list`.
+void ReadUsersList(QStringList& list, const QString& programDir);
+// Closes the file when it is open.
+void CloseUsersFile();
+bool usersFileOpen();
+
+// Parts of an entry.
+QString entryId(const QString& entry);
+QString entryName(const QString& entry);        // characters 3-41, as stored
+QString entryEthicalWall(const QString& entry); // character 42
+
+// The name of the entry whose ID is `id` (the last one, should there be several); empty
+// when there is none.
+QString ownUserNameIn(const QStringList& list, const QString& id);
+// Character 42 of the first entry with ID `id` whose character 42 is not blank; empty
+// when there is none.
+QString ownEthicalWallIn(const QStringList& list, const QString& id);
+
+// Start-up: reads the list (closing the file again) and sets OwnUserName and
+// OwnEthicalWall for `workstationId`. A failed read raises Abort with its message and
+// leaves both unchanged.
+void LoadOwnUser(const QString& programDir, const QString& workstationId);
+
+} // namespace qvw
