@@ -3,6 +3,7 @@
 
 #include "data/DateFmtu.h"
 #include "platform/Prompter.h"
+#include "shell/MenuOptions.h"
 
 #include <cmath>
 
@@ -24,20 +25,12 @@ std::int64_t hundredthsOf(const QString& twoDecimalText)
     return negative ? -n : n;
 }
 
-QString normalRndLimit(const QString& rndLimit)
-{
-    const QString v = rndLimit.trimmed();
-    if (v == QLatin1String("1") || v == QLatin1String("2") || v == QLatin1String("3") || v == QLatin1String("4"))
-        return v;
-    return QStringLiteral("2");
-}
-
 } // namespace
 
 std::int64_t fieldLimitHundredths(int fieldLength)
 {
-    // "99999.99" in 8 characters, "999999999.99" in 12: the digits left of the point
-    // are the length less the point and the two decimals.
+    // "99999.99" in 8 characters, "999999999.99" in 12: every character but the point
+    // is a digit.
     std::int64_t limit = 1;
     for (int i = 0; i < fieldLength - 1; ++i)
         limit *= 10;
@@ -83,30 +76,17 @@ QString fieldText(double value, int fieldLength)
 
 QString reformatField(const QString& text, int fieldLength) { return fieldText(fieldValue(text), fieldLength); }
 
-int roundingStepHundredths(const QString& rndLimit)
-{
-    const QString v = normalRndLimit(rndLimit);
-    if (v == QLatin1String("1"))
-        return 25;
-    if (v == QLatin1String("3"))
-        return 5;
-    if (v == QLatin1String("4"))
-        return 1;
-    return 10;
-}
-
-int roundingStepSeconds(const QString& rndLimit) { return roundingStepHundredths(rndLimit) * 36; }
+int roundingStepSeconds(const QString& rndLimit) { return settings::roundingIncrementHundredths(rndLimit) * 36; }
 
 QString RoundElapsedHours(double hours, const QString& rndLimit)
 {
-    const QString limit = normalRndLimit(rndLimit);
-    if (limit == QLatin1String("4")) {
+    const std::int64_t s = settings::roundingIncrementHundredths(rndLimit);
+    if (s == 1) {
         if (hours < 0.005)
             hours = 0.01;
         return twoDecimals(hours);
     }
     const std::int64_t n = hundredthsOf(twoDecimals(hours));
-    const std::int64_t s = roundingStepHundredths(limit);
     const std::int64_t q = n / s;
     const std::int64_t r = n % s;
     std::int64_t result = q * s;

@@ -43,9 +43,8 @@ QString fieldText(double value, int fieldLength);
 // text with two decimals, right-aligned.
 QString reformatField(const QString& text, int fieldLength);
 
-// The hours step of a rounding limit in hundredths (25, 10, 5, 1) and the seconds a step
-// stands for (900, 360, 180, 36).
-int roundingStepHundredths(const QString& rndLimit);
+// The seconds a step of the rounding limit stands for (900, 360, 180, 36); the step in
+// hours is settings::roundingIncrementHundredths.
 int roundingStepSeconds(const QString& rndLimit);
 
 // Hours computed from times (timer, start and stop times, day picture), rounded to the

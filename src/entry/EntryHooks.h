@@ -1,8 +1,9 @@
 // What the entry rules ask of other parts of the program while a field is left: the
 // phase and budget windows, the receivables grid, the case notes and delinquency check,
-// the electronic-billing boxes, the narrative-code expansion, the transaction timer and
-// the Clear command. The main window connects each to the part that does it; a hook left
-// empty means that part is not there, and the rule goes on without it.
+// the electronic-billing boxes, the narrative-code expansion and the transaction timer.
+// None of them touches the entry fields the rules work on (those travel in EntryScreen).
+// The main window connects each to the part that does it; a hook left empty means that
+// part is not there, and the rule goes on without it.
 #pragma once
 
 #include <QString>
@@ -30,9 +31,6 @@ struct EntryHooks {
     std::function<QString(const QString&)> expandNarrativeCodes;
     // A changed hours value stops a running transaction timer.
     std::function<void()> stopTimer;
-    // Clears the entry as the "&Clear" button does (after an ethical-wall violation);
-    // the screen also shows the batch list again when it was showing.
-    std::function<void()> clearEntry;
 };
 
 } // namespace qvw::entry

@@ -20,6 +20,10 @@ void EntryScreen::rememberAll()
     r.BillableHours = BillableHours.trimmed();
     r.BillableRate = BillableRate.trimmed();
     r.BillableAmount = BillableAmount.trimmed();
+    // The amount fields' "changed" tests start from the same values.
+    hoursOnEnter = Hours;
+    rateOnEnter = Rate;
+    amountOnEnter = Amount;
 }
 
 } // namespace qvw::entry

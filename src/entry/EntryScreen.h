@@ -95,7 +95,8 @@ struct EntryScreen {
     RememberedValues editSet;
     RememberedValues& remembered() { return editing ? editSet : newSet; }
     const RememberedValues& remembered() const { return editing ? editSet : newSet; }
-    // Takes the current set from the screen (after a load, clear or save).
+    // Takes the current set from the screen (after a load, clear or save), and the
+    // amount fields' entry values with it.
     void rememberAll();
 
     // --- the accepted case

@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTableWidget>
 
 namespace qvw {
 
@@ -47,13 +48,15 @@ void plainLookupEnabled(QComboBox* combo, bool on)
     }
 }
 
-// The stand-in keeps the warnings where the date field's own control will look for them.
+// The stand-in has no leaving checks; it only keeps the warnings it was given.
 void plainDateWarnings(QLineEdit* edit, const mainwindow::DateWarnings& w)
 {
     edit->setProperty("daysToWarn", w.days);
     edit->setProperty("numDaysPast", w.pastDays);
     edit->setProperty("numDaysFuture", w.futureDays);
 }
+
+QTableWidget* plainBatchList(QWidget* parent) { return new QTableWidget(1, 11, parent); }
 
 } // namespace
 
@@ -70,6 +73,8 @@ EntryControlKinds entryControlKinds()
         k.setLookupEnabled = plainLookupEnabled;
     if (!k.setDateWarnings)
         k.setDateWarnings = plainDateWarnings;
+    if (!k.batchList)
+        k.batchList = plainBatchList;
     return k;
 }
 

@@ -1,8 +1,9 @@
 // The kinds of the entry screen's controls. The main window lays the screen out; the
 // controls themselves (the multi-column lookup combo, the program's own date and numeric
-// spin edits) belong to the entry screen's units, which install their makers here before
-// the main window is created. Until they do, plain Qt controls of the same shape stand
-// in: an editable combo box, and line edits holding the date or the right-aligned number.
+// spin edits, the batch list) belong to the units that give them their behaviour, which
+// install their makers here before the main window is created. Until they do, plain Qt
+// controls of the same shape stand in: an editable combo box, line edits holding the date
+// or the right-aligned number, and a plain grid.
 #pragma once
 
 #include "shell/MainWindowRules.h"
@@ -11,6 +12,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QTableWidget;
 class QWidget;
 
 namespace qvw {
@@ -28,6 +30,9 @@ struct EntryControlKinds {
     // Gives a date spin edit its warnings (weekdays, days in the past and future), which
     // it asks about when it is left.
     std::function<void(QLineEdit* dateEdit, const mainwindow::DateWarnings& warnings)> setDateWarnings;
+    // The batch list under the entry fields (a grid of 11 columns that the batch units
+    // fill and draw).
+    std::function<QTableWidget*(QWidget* parent)> batchList;
 };
 
 // The kinds in use: the installed ones, the plain stand-ins for any not installed.

@@ -6,6 +6,7 @@
 // is not in this build.
 #pragma once
 
+#include "platform/MessageBus.h"
 #include "shell/MainWindowRules.h"
 #include "shell/SettingsCommand.h"
 
@@ -45,11 +46,15 @@ struct WorkstationName {
 
 struct MainWindowHooks {
     // ---- creation (workstation registration, creation step 8)
-    // Registers the workstation in the tracking file and the two window messages; a
-    // failure is raised (its message is shown in the registration warning).
+    // Registers the workstation in the tracking file and the two window messages and
+    // starts the companion; a failure is raised (its message is shown in the
+    // registration warning). It may end the program (requestProgramEnd).
     std::function<void(const QString& workstationId)> registerWorkstation;
-    // Starts the companion program (it reports its own failures).
+    // Starts the companion program again (settings command); it reports its own failures.
     std::function<void()> startCompanion;
+    // Every window message that reaches the main window and is not a restore or
+    // bring-to-front request (the companion's messages).
+    std::function<void(const WindowMessage& message)> receiveMessage;
     // Closes the tracking file when it is open.
     std::function<void()> closeTrackingFile;
     // Sets the fields up for the current transaction type.
@@ -116,8 +121,9 @@ struct MainWindowHooks {
     // ---- close and destruction
     std::function<void()> runBackup;
     std::function<void()> closeRateFiles;
-    std::function<void()> unregisterWorkstation; // tracking file entry removed, "Gone" sent
+    std::function<void()> unregisterWorkstation; // the station's tracking file entry removed
     std::function<void()> saveRecentList;
+    std::function<void()> finishUnregistration;  // "Gone" sent to the companion
 };
 
 } // namespace qvw

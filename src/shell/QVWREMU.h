@@ -80,6 +80,8 @@ public:
     void setDataModule(TQVWDataMod* dataModule) { m_dataMod = dataModule; }
     TQVWDataMod* dataModule() const { return m_dataMod; }
     QString programDir() const { return m_programDir; }
+    // The handle of the main window's message endpoint (0 when it could not be opened).
+    quint64 windowHandle() const;
 
     // ---- window state other parts use ---------------------------------------------
     int DesignWidth = 0;

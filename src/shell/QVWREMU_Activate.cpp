@@ -12,10 +12,12 @@
 #include "platform/Environment.h"
 #include "platform/FileNames.h"
 #include "platform/Prompter.h"
+#include "platform/WindowRegistry.h"
 #include "shell/Diagnostics.h"
 #include "shell/EntryControlKinds.h"
 #include "shell/MainWindowRules.h"
 #include "shell/ProgramEnd.h"
+#include "shell/QvwApplication.h"
 #include "shell/Settings.h"
 #include "shell/SettingsTable.h"
 #include "shell/SysDateU.h"
@@ -41,7 +43,16 @@ void TForm1::FormActivate()
         m_hooks.checkPrintCancel();
     if (!m_firstActivationDue || BatchConnected || m_inStartup || programEndRequested())
         return;
-    runFirstActivation();
+    try {
+        runFirstActivation();
+    } catch (...) {
+        // A failing step ends this start-up run: it is shown, the rest of the steps is
+        // skipped, and the program goes on (the next activation tries again while the
+        // batch is not connected).
+        m_inStartup = false;
+        setWaitCursor(false);
+        reportEscapedError(std::current_exception());
+    }
 }
 
 void TForm1::showForUse()

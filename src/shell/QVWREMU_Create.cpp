@@ -20,6 +20,7 @@
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -77,6 +78,8 @@ TForm1::~TForm1()
 
 TForm1* TForm1::instance() { return g_instance; }
 
+quint64 TForm1::windowHandle() const { return m_mainWindowEntry ? m_mainWindowEntry->handle() : 0; }
+
 bool TForm1::WarnOnExitOn() const { return optionOn(QStringLiteral("WarnOnExit")); }
 
 // ---- creation -------------------------------------------------------------------------
@@ -93,6 +96,8 @@ void TForm1::FormCreate()
     if (!checkCompanionPresent())
         return; // the program ends; nothing more is set up
     registerWorkstation();
+    if (programEndRequested())
+        return; // the registration ended the program
     loadMenuOptions();
     applyStoredScreenSize();
     if (ScreenSizeLevel == 0)
@@ -169,6 +174,12 @@ void TForm1::setCaptionAndFormats()
         connect(w, &RegisteredWindow::restoreRequested, this, &TForm1::carryOutRestore);
         connect(w, &RegisteredWindow::bringToFrontRequested, this, &TForm1::carryOutBringToFront);
     }
+    // The main window's default handler: a broadcast reaches both windows, and is
+    // handled once, here.
+    connect(m_mainWindowEntry.get(), &RegisteredWindow::messageReceived, this, [this](const WindowMessage& m) {
+        if (m_hooks.receiveMessage)
+            m_hooks.receiveMessage(m);
+    });
 }
 
 void TForm1::carryOutRestore()
@@ -250,8 +261,6 @@ void TForm1::registerWorkstation()
             m_hooks.registerWorkstation(wsid);
             m_workstationRegistered = true;
         }
-        if (m_hooks.startCompanion)
-            m_hooks.startCompanion();
     } catch (...) {
         showMessage(MsgKind::Warning,
                     QStringLiteral("The following error was encountered:  \r\r") + escapedErrorMessage(std::current_exception())

@@ -400,10 +400,9 @@ void TForm1::buildBatchArea(QWidget* p)
     setTextColour(LabelAltWSID2, kNavy);
     LabelAltWSID2->hide();
 
-    BatchListGrid = place(new QTableWidget(1, 11, p), QStringLiteral("BatchListGrid"), 8, 408, 640, 68);
+    BatchListGrid = place(entryControlKinds().batchList(p), QStringLiteral("BatchListGrid"), 8, 408, 640, 68);
     BatchListGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     BatchListGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    BatchListGrid->verticalHeader()->hide();
     BatchListGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     BatchListGrid->setFocusPolicy(Qt::NoFocus);
 

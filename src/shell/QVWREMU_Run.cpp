@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
@@ -379,6 +380,8 @@ void TForm1::FormDestroy()
         guarded(m_hooks.unregisterWorkstation);
     if (m_created && m_hooks.saveRecentList)
         guarded(m_hooks.saveRecentList);
+    if (m_workstationRegistered && m_hooks.finishUnregistration)
+        guarded(m_hooks.finishUnregistration);
 }
 
 } // namespace qvw

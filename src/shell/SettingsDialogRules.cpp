@@ -157,7 +157,7 @@ SettingsTrace::~SettingsTrace() = default;
 
 QString SettingsTrace::pathFor(const QString& dataDir, const QString& workstationId)
 {
-    return joinPath(dataDir, QStringLiteral("TRACE") + workstationId + QStringLiteral(".DAT"));
+    return findNoCase(dataDir, QStringLiteral("TRACE") + workstationId + QStringLiteral(".DAT"));
 }
 
 void SettingsTrace::open(const QString& dataDir, const QString& workstationId)
@@ -166,7 +166,7 @@ void SettingsTrace::open(const QString& dataDir, const QString& workstationId)
     // Without a data directory the name would land in the root folder.
     if (dataDir.isEmpty())
         return;
-    auto file = std::make_unique<QFile>(findNoCase(dataDir, QStringLiteral("TRACE") + workstationId + QStringLiteral(".DAT")));
+    auto file = std::make_unique<QFile>(pathFor(dataDir, workstationId));
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         return;
     m_file = std::move(file);

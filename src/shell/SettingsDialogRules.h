@@ -95,6 +95,7 @@ public:
     SettingsTrace(const SettingsTrace&) = delete;
     SettingsTrace& operator=(const SettingsTrace&) = delete;
 
+    // The trace of `workstationId` in `dataDir` (an existing file of any letter case).
     static QString pathFor(const QString& dataDir, const QString& workstationId);
     void open(const QString& dataDir, const QString& workstationId);
     void pass(int checkpoint);

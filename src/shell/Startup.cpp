@@ -139,6 +139,8 @@ void Startup::createObject(const QString& className)
         auto main = std::make_unique<TForm1>(std::move(o));
         m_main = main.get();
         created = std::move(main);
+        if (m_mainWindowReady)
+            m_mainWindowReady(*m_main);
     } else {
         const auto it = m_creators.find(className);
         if (it == m_creators.end() || !it->second || !m_main)

@@ -68,6 +68,11 @@ public:
     void setCreator(const QString& className, Creator creator);
     // The main window's links to the other units, to be filled in before start().
     MainWindowHooks& hooks() { return m_options.hooks; }
+    // Called as soon as the main window exists (its creation handler has run), to
+    // connect commands of other units.
+    void setMainWindowReady(std::function<void(TForm1&)> ready) { m_mainWindowReady = std::move(ready); }
+    // Keeps a part of the program alive until the windows and data modules are gone.
+    void adopt(std::shared_ptr<void> part) { m_parts.push_back(std::move(part)); }
 
     StartOutcome start();
     // The message loop when start() left the program running; the exit code.
@@ -96,7 +101,9 @@ private:
     void waitForSplashDeadline(std::uint32_t deadlineStart);
     void installProgramWideHooks();
 
+    std::vector<std::shared_ptr<void>> m_parts; // freed after the windows that use them
     StartupOptions m_options;
+    std::function<void(TForm1&)> m_mainWindowReady;
     std::map<QString, Creator> m_creators;
     std::vector<std::pair<QString, std::unique_ptr<QObject>>> m_objects;
     std::unique_ptr<NamedMutex> m_mutex;

@@ -94,9 +94,9 @@ TEST_F(SettingsDialogRulesTest, FirstRunKeepsAnExistingMainKeyAndReportsRegistry
     const std::vector<Case> cases = {
         {"main key already there: nothing written",
          [](SettingsDialogRulesTest& t) { t.mainKeyWith({{"WSID", "K7"}}); }, {}},
-        {"registry refuses the write",
+        {"the other program holds the registry's lock",
          [](SettingsDialogRulesTest& t) { t.refuseWrites(); },
-         {QStringLiteral("Error in writing to the registry\r\r") + kSupport}},
+         {QStringLiteral("Error in opening the registry\r\r") + kSupport}},
         {"no registry access at all",
          [](SettingsDialogRulesTest& t) { t.makeRegistryUnreachable(); },
          {QStringLiteral("Error in opening the registry\r\r") + kSupport}},

@@ -1,1 +1,140 @@
+// Reading the remote users file: one entry per record, names and ethical-wall characters
+// as the two writers store them, this workstation's name and wall, and the messages of a
+// read that fails.
+#include "TrackingTestSupport.h"
+
+#include "recman/RecordManager.h"
+#include "users/RemoteUsers.h"
+
+#include <QFile>
 #include <gtest/gtest.h>
+
+using namespace qvw;
+using namespace qvw::test;
+
+namespace {
+
+const QString kSupport = QStringLiteral("\r\rPlease call NVX, Inc. for assistance.");
+
+// Records as the maintenance window ("%39.39s%1s" after the ID) and "Add Name" ("%2s%-40s")
+// write them.
+const QByteArray kAnn = "CD" + QByteArray("Ann Lee").rightJustified(39, ' ') + "X";
+const QByteArray kJohn = "AB" + QByteArray("John Smith").leftJustified(40, ' ');
+const QByteArray kBo = "EF" + QByteArray("Bo").rightJustified(39, ' ') + " ";
+
+} // namespace
+
+class UsersTest : public QvwTest {
+protected:
+    void SetUp() override
+    {
+        QvwTest::SetUp();
+        dir = env->mkdir(QStringLiteral("program"));
+    }
+    void TearDown() override
+    {
+        CloseUsersFile();
+        remoteUsers() = RemoteUsersState{};
+        QvwTest::TearDown();
+    }
+
+    void makeUsers(const QList<QByteArray>& records)
+    {
+        QString error;
+        ASSERT_TRUE(CreateRecordFile(dir + QStringLiteral("/WSUsers"), kUsersRecordLength, 3, error, true,
+                                     tracking::keySegments()))
+            << error.toStdString();
+        std::unique_ptr<recman::RecordFile> file;
+        ASSERT_EQ(recman::engine().open(QFile::encodeName(dir + QStringLiteral("/WSUsers")).toStdString(), file), 0);
+        for (const QByteArray& r : records) {
+            recman::Bytes bytes = std::string(4, '\0') + r.toStdString();
+            ASSERT_EQ(file->insert(bytes), 0);
+        }
+    }
+
+    QString dir;
+};
+
+TEST_F(UsersTest, OneEntryPerRecordInIdOrderAppendedToTheList)
+{
+    makeUsers({kAnn, kJohn, kBo});
+    QStringList list{QStringLiteral("kept")};
+    ReadUsersList(list, dir);
+    EXPECT_EQ(list, (QStringList{QStringLiteral("kept"), QString::fromLatin1(kJohn), QString::fromLatin1(kAnn),
+                                 QString::fromLatin1(kBo)}));
+    EXPECT_TRUE(usersFileOpen()) << "open until CloseUsersFile";
+    ReadUsersList(list, dir);
+    EXPECT_EQ(list.size(), 7);
+    CloseUsersFile();
+    EXPECT_FALSE(usersFileOpen());
+}
+
+TEST_F(UsersTest, NamesAndWallsAreTakenAsStored)
+{
+    makeUsers({kAnn, kJohn, kBo});
+    QStringList list;
+    ReadUsersList(list, dir);
+    struct Case {
+        const char* id;
+        QString name;
+        QString wall;
+    } const cases[] = {
+        {"CD", QString(32, QLatin1Char(' ')) + QStringLiteral("Ann Lee"), QStringLiteral("X")},
+        {"AB", QStringLiteral("John Smith") + QString(29, QLatin1Char(' ')), QString()},
+        {"EF", QString(37, QLatin1Char(' ')) + QStringLiteral("Bo"), QString()},
+        {"ZZ", QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(ownUserNameIn(list, QLatin1String(c.id)), c.name);
+        EXPECT_EQ(ownEthicalWallIn(list, QLatin1String(c.id)), c.wall);
+    }
+}
+
+TEST_F(UsersTest, StartUpTakesThisWorkstationsNameAndWall)
+{
+    makeUsers({kAnn, kJohn});
+    LoadOwnUser(dir, QStringLiteral("CD"));
+    EXPECT_EQ(remoteUsers().OwnUserName, QString(32, QLatin1Char(' ')) + QStringLiteral("Ann Lee"));
+    EXPECT_EQ(remoteUsers().OwnEthicalWall, QStringLiteral("X"));
+    EXPECT_FALSE(usersFileOpen());
+}
+
+TEST_F(UsersTest, AFileThatCannotBeOpenedIsReportedAndChangesNothing)
+{
+    struct Case {
+        const char* name;
+        bool garbage;
+    } const cases[] = {{"missing", false}, {"not a record file", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(dir + QStringLiteral("/WSUsers"));
+        if (c.garbage) {
+            QFile f(dir + QStringLiteral("/WSUsers"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("garbage");
+        }
+        remoteUsers() = {QStringLiteral("Old"), QStringLiteral("W")};
+        try {
+            LoadOwnUser(dir, QStringLiteral("AB"));
+            ADD_FAILURE() << "read a file that is not there";
+        } catch (const Abort& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Unable to open WSUsers file: "))) << e.what();
+            EXPECT_TRUE(e.message().endsWith(QStringLiteral("\r") + kSupport)) << e.what();
+        }
+        EXPECT_EQ(remoteUsers().OwnUserName, QStringLiteral("Old"));
+        EXPECT_EQ(remoteUsers().OwnEthicalWall, QStringLiteral("W"));
+        EXPECT_FALSE(usersFileOpen());
+    }
+    QStringList list;
+    try {
+        QFile::remove(dir + QStringLiteral("/WSUsers"));
+        ReadUsersList(list, dir);
+        ADD_FAILURE() << "read a file that is not there";
+    } catch (const Abort& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Unable to open WSUsers file: ") +
+                                   QString::fromLatin1(recman::statusText(recman::FileNotFound)) + QStringLiteral("\r") +
+                                   kSupport);
+    }
+    EXPECT_TRUE(list.isEmpty());
+}
