@@ -58,6 +58,9 @@ void BatchArea::EraseBatch2Click()
         const bool erased = m_tables.EraseBatch([this] { return m_eraseForm.Execute(m_runner); });
         if (!erased)
             return;
+        // The entry buffer is dropped, not posted: posting it would leave a record
+        // marked "-1" in the batch that was just found empty or erased.
+        batch.cancel();
         batch.insert();
         if (m_hooks.clearEntryScreen)
             m_hooks.clearEntryScreen();

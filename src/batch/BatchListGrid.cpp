@@ -27,7 +27,7 @@ constexpr int kMemoLines = 6;
 
 } // namespace
 
-BatchListGrid::BatchListGrid(QWidget* parent) : QTableWidget(kRows, ColumnCount, parent)
+BatchListGrid::BatchListGrid(QWidget* parent) : QTableWidget(parent)
 {
     setObjectName(QStringLiteral("BatchListGrid"));
     horizontalHeader()->hide();
@@ -48,19 +48,19 @@ BatchListGrid::BatchListGrid(QWidget* parent) : QTableWidget(kRows, ColumnCount,
     f.setPixelSize(11);
     setFont(f);
 
+    // Rows made after the row height is set all get it; each carries its grid line.
+    setRowHeightPixels(DefaultRowHeight);
+    setRowCount(kRows);
+    setColumnCount(ColumnCount);
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < ColumnCount; ++c)
             setCell(r, c, QString());
-    setRowHeightPixels(DefaultRowHeight);
     showDataRows(2);
     writeHeader();
 
-    m_memo = new QPlainTextEdit(this);
-    m_memo->setObjectName(QStringLiteral("GridMemo"));
-    m_memo->setReadOnly(true);
-    m_memo->hide();
-    m_memo->viewport()->installEventFilter(this);
-    m_memo->installEventFilter(this);
+    auto* memo = new QPlainTextEdit(this);
+    memo->setObjectName(QStringLiteral("GridMemo"));
+    setGridMemo(memo);
 
     m_memoTimer = new QTimer(this);
     m_memoTimer->setObjectName(QStringLiteral("MemoTimer"));
@@ -98,18 +98,23 @@ QString BatchListGrid::cellText(int row, int column) const
     return it ? it->text() : QString();
 }
 
-void BatchListGrid::setRowHeightPixels(int pixels)
-{
-    m_rowHeight = pixels;
-    // Each row carries its one-pixel grid line.
-    verticalHeader()->setDefaultSectionSize(pixels + 1);
-    for (int r = 0; r < rowCount(); ++r)
-        setRowHeight(r, pixels + 1);
-}
+void BatchListGrid::setRowHeightPixels(int pixels) { verticalHeader()->setDefaultSectionSize(pixels + 1); }
 
-void BatchListGrid::showDataRows(int rows)
+int BatchListGrid::rowHeightPixels() const { return verticalHeader()->defaultSectionSize() - 1; }
+
+void BatchListGrid::showDataRows(int rows) { resize(width(), (rows + 1) * verticalHeader()->defaultSectionSize() + 3); }
+
+void BatchListGrid::setGridMemo(QPlainTextEdit* memo)
 {
-    setFixedHeight((rows + 1) * (m_rowHeight + 1) + 3);
+    if (!memo || memo == m_memo)
+        return;
+    if (m_memo && m_memo->parent() == this)
+        delete m_memo.data();
+    m_memo = memo;
+    m_memo->setReadOnly(true);
+    m_memo->hide();
+    m_memo->viewport()->installEventFilter(this);
+    m_memo->installEventFilter(this);
 }
 
 void BatchListGrid::writeHeader()
@@ -131,8 +136,11 @@ void BatchListGrid::SetUpBatchList(bool flag)
 {
     layOutColumns();
     writeHeader();
-    if (!flag)
+    if (!flag) {
+        // The listed figures are padded to their columns' new widths.
+        renderRows();
         return;
+    }
     if (m_tables)
         m_tables->setUpNextSequenceNumber();
     RefreshBatchList();
@@ -241,20 +249,25 @@ void BatchListGrid::BatchListGridClick(int row)
         return;
     }
 
+    // The grid's own pop-up is shown on the window, so the grid does not clip it; a
+    // pop-up the main window placed stays where it was put.
     QWidget* win = window();
-    if (m_memo->parentWidget() != win) {
+    QWidget* host = m_memo->parentWidget();
+    if (host == this || !host) {
         m_memo->setParent(win);
         m_memo->hide();
+        host = win;
     }
     m_memo->setPlainText(text);
     const QRect rowRect = visualRect(model()->index(row, 0));
-    const QPoint topLeft = viewport()->mapTo(win, QPoint(0, rowRect.bottom() + 1));
+    const QPoint inWindow = viewport()->mapTo(win, QPoint(0, rowRect.bottom() + 1));
     const int memoHeight = kMemoLines * QFontMetrics(m_memo->font()).lineSpacing() + 8;
-    m_memo->setGeometry(topLeft.x(), topLeft.y(), width(), memoHeight);
+    const QPoint inHost = host->mapFrom(win, inWindow);
+    m_memo->setGeometry(inHost.x(), inHost.y(), width(), memoHeight);
     // The pop-up may reach below the window; the window grows until it is hidden again.
-    if (win != this && topLeft.y() + memoHeight > win->height()) {
+    if (win != this && inWindow.y() + memoHeight > win->height()) {
         m_savedWindowHeight = win->height();
-        win->resize(win->width(), topLeft.y() + memoHeight + 2);
+        win->resize(win->width(), inWindow.y() + memoHeight + 2);
     }
     m_memo->show();
     m_memo->raise();

@@ -47,10 +47,12 @@ public:
     // Expands narrative codes in the pop-up's text; none: the text as stored.
     void setNarrativeExpander(std::function<QString(const QString&)> expand) { m_expand = std::move(expand); }
 
-    // The height of a row without its grid line (15; 22 at the largest screen size).
+    // The height of a row without its grid line (15; 22 at the largest screen size):
+    // the rows' default section size less one.
     void setRowHeightPixels(int pixels);
-    int rowHeightPixels() const { return m_rowHeight; }
-    // Makes the grid exactly tall enough for the header and `rows` data rows.
+    int rowHeightPixels() const;
+    // Makes the grid exactly tall enough for the header and `rows` data rows (51 and 67
+    // pixels at the default row height).
     void showDataRows(int rows);
 
     // Lays out the columns and writes the header row; with `flag` also sets the next
@@ -68,6 +70,9 @@ public:
     QString cellText(int row, int column) const;
 
     // ---- the description pop-up
+    // The grid makes its own pop-up; a window that places its own GridMemo hands it over
+    // here (the grid's own goes). Not owned.
+    void setGridMemo(QPlainTextEdit* memo);
     QPlainTextEdit* GridMemo() const { return m_memo; }
     QTimer* MemoTimer() const { return m_memoTimer; }
     bool memoShowing() const;
@@ -93,7 +98,6 @@ private:
     batchlist::DisplayFormat m_format = batchlist::DisplayFormat::ClientCase;
     bool m_validationOn = false;
     std::function<QString(const QString&)> m_expand;
-    int m_rowHeight = DefaultRowHeight;
     std::vector<batchlist::Row> m_rows;
 
     QPointer<QPlainTextEdit> m_memo;

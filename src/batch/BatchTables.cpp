@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <cassert>
 #include <filesystem>
 #include <system_error>
 
@@ -88,6 +89,15 @@ QString BatchTables::dataFile(const QString& prefix) const
 
 QString BatchTables::batchFilePath() const { return dataFile(QStringLiteral("Trin")); }
 QString BatchTables::descFilePath() const { return dataFile(QStringLiteral("Desc")); }
+
+void BatchTables::assertConnected() const
+{
+#ifndef NDEBUG
+    assert(m_dm.Batch_.active() && m_dm.Batch_.indexNumber() == 0);
+    assert(m_dm.BatchDesc_.active() && m_dm.BatchDesc_.indexNumber() == 1);
+    assert(m_nextSequence >= 1);
+#endif
+}
 
 void BatchTables::terminate()
 {
@@ -242,6 +252,7 @@ ConnectResult BatchTables::ConnectToBatchTables(const ConnectSteps& steps, const
         step = 12;
         controlsDisabled = false;
         batch.enableControls();
+        assertConnected();
         return ConnectResult::Connected;
     } catch (const std::exception& e) {
         // The bound views must not stay frozen while the program goes on.

@@ -129,6 +129,9 @@ public:
     bool endRequested() const { return m_endRequested; }
 
 private:
+    // Debug builds: checks the invariants of a connected batch (both tables open on
+    // their indexes, the next number positive).
+    void assertConnected() const;
     void openTable(TitanTable& table, const QString& standardName, const QString& index);
     void closeTable(TitanTable& table);
     void terminate();

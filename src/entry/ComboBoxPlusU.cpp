@@ -13,7 +13,6 @@
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
 
@@ -68,13 +67,14 @@ TComboBoxPlus::TComboBoxPlus(QWidget* parent)
     m_button->setArrowType(Qt::DownArrow);
     m_button->setCursor(Qt::ArrowCursor);
     setRightWidget(m_button, kButtonWidth);
-    connect(m_button, &QToolButton::pressed, this, &TComboBoxPlus::buttonPressed);
+    // The press is taken before the button sees it: the list opening under the mouse
+    // would swallow the release and leave the button looking pressed.
+    m_button->installEventFilter(this);
 
     m_popup = new LookupPopup(m_button, this, [this] { popupHidden(); });
+    // Placed by hand (placePopup): a layout would hold the list to the view's minimum
+    // size and not to the rows dropped down.
     m_view = new QTableView(m_popup);
-    auto* layout = new QVBoxLayout(m_popup);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
     m_popup->setFocusPolicy(Qt::NoFocus);
     m_view->setFocusPolicy(Qt::NoFocus);
     m_view->setFrameShape(QFrame::NoFrame);
@@ -255,6 +255,7 @@ void TComboBoxPlus::placePopup()
             at.setX(std::max(avail.left(), avail.right() - w));
     }
     m_popup->setGeometry(QRect(at, QSize(w, h)));
+    m_view->setGeometry(m_popup->contentsRect());
 }
 
 void TComboBoxPlus::moveCurrent(int delta)
@@ -368,6 +369,11 @@ void TComboBoxPlus::focusOutEvent(QFocusEvent* e)
 
 bool TComboBoxPlus::eventFilter(QObject* watched, QEvent* e)
 {
+    if (watched == m_button && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)) {
+        if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+            buttonPressed();
+        return true;
+    }
     // Keys reach the open list's window; they belong to the field, which also lets the
     // window's own key handling see them.
     if ((watched == m_popup || watched == m_view) &&

@@ -127,14 +127,14 @@ int findNarrativeCode(const FixedRows& narrativeCodeList, const QString& code)
     return firstExactCode(narrativeCodeList, code.leftJustified(kCodeLength, QLatin1Char(' ')));
 }
 
-int findNarrativeDescription(const FixedRows& narrativeDescList, const QString& description)
+int findNarrativeDescription(const FixedRows& narrativeCodeList, const QString& description)
 {
-    const int width = NarrativeDescRow.Description.length;
+    const int width = NarrativeCodeRow.Description.length;
     if (description.size() > width)
         return -1;
     const QString wanted = description.leftJustified(width, QLatin1Char(' '));
-    for (int i = 0; i < narrativeDescList.size(); ++i)
-        if (narrativeDescList.text(i, NarrativeDescRow.Description) == wanted)
+    for (int i = 0; i < narrativeCodeList.size(); ++i)
+        if (narrativeCodeList.text(i, NarrativeCodeRow.Description) == wanted)
             return i;
     return -1;
 }

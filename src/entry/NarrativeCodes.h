@@ -55,9 +55,9 @@ FixedRows buildNarrativeDescList(const FixedRows& narrativeCodeList);
 // The first row of NarrativeCodeList whose code equals `code` left-justified in 3 (a
 // longer text never matches); -1 when none.
 int findNarrativeCode(const FixedRows& narrativeCodeList, const QString& code);
-// The first row of NarrativeDescList whose description equals `description`
-// left-justified in 120; -1 when none.
-int findNarrativeDescription(const FixedRows& narrativeDescList, const QString& description);
+// The first row of NarrativeCodeList whose description (characters 4 to 123) equals
+// `description` left-justified in 120; -1 when none.
+int findNarrativeDescription(const FixedRows& narrativeCodeList, const QString& description);
 
 // A row's code (3 characters as stored) and its description without trailing blanks.
 QString narrativeCodeOf(const FixedRows& list, const CodeRowLayout& layout, int row);

@@ -166,6 +166,8 @@ void TQVDBDateSpinEdit::setDataSource(TitanTable* table, const QString& field)
     loadFromRecord();
 }
 
+TitanTable* TQVDBDateSpinEdit::dataTable() const { return m_table; }
+
 void TQVDBDateSpinEdit::loadFromRecord()
 {
     if (m_storing)

@@ -85,7 +85,7 @@ public:
     // Binds the field to `field` of `table`'s current record (nullptr unbinds). The field
     // follows the table as it moves to another record.
     void setDataSource(TitanTable* table, const QString& field);
-    TitanTable* dataTable() const { return m_table; }
+    TitanTable* dataTable() const;
     const QString& DataField() const { return m_field; }
 
     // Shows the bound field's date (an empty field when there is no record).

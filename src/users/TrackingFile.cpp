@@ -251,13 +251,17 @@ void openTrackingFile(const QString& programDir)
     int fd = -1;
     QString error;
     const Lock lock = lockFile(native(path), false, fd, &error);
-    if (lock == Lock::Busy)
+    // Reported in the layer's words. A missing file is not handed to the layer: one
+    // made meanwhile would be used without the "in use" lock.
+    if (lock == Lock::Busy || lock == Lock::Missing) {
+        const int status = lock == Lock::Busy ? recman::FileLocked : recman::FileNotFound;
         throw Abort(QStringLiteral("The file ") + path + QStringLiteral(" could not be opened.\r\rBtrieve status ") +
-                    QString::number(recman::FileLocked) + QStringLiteral(".\r") +
-                    QString::fromLatin1(recman::statusText(recman::FileLocked)) + QStringLiteral("."));
+                    QString::number(status) + QStringLiteral(".\r") + QString::fromLatin1(recman::statusText(status)) +
+                    QStringLiteral("."));
+    }
     if (lock == Lock::Held || lock == Lock::Unsupported)
         g_inUseFd = fd;
-    // Missing or unreadable: the layer's open reports it in its own words.
+    // An unreadable file: the layer's open reports it.
     try {
         OpenRecordFile(kSlot, path);
         SetRecordKey(kSlot, kStationKey);

@@ -221,6 +221,24 @@ TEST_F(GridTest, FirstRefreshRepairsTheBatch)
     EXPECT_EQ(tables->nextSequenceNumber(), 4);
 }
 
+TEST_F(GridTest, ChangingTheViewKeepsTheRowsAndPadsTheFiguresAnew)
+{
+    FakeLookup lookup;
+    dm->setLookup(&lookup);
+    dm->setValidationOn(true);
+    grid->setValidationOn(true);
+    listBatch(2);
+    const QString before = grid->cellText(1, ColAmount);
+    grid->setGeometry(10, 10, 400, grid->height());
+    grid->setDisplayFormat(DisplayFormat::AlternateId);
+    grid->SetUpBatchList(false);
+    EXPECT_EQ(grid->columnWidth(ColClient), 0);
+    EXPECT_GT(grid->columnWidth(ColAltId), 0);
+    EXPECT_EQ(grid->cellText(1, ColAltId), QStringLiteral("ALT-SMITH"));
+    EXPECT_EQ(grid->cellText(1, ColAmount).trimmed(), QStringLiteral("200.00"));
+    EXPECT_LT(grid->cellText(1, ColAmount).size(), before.size());
+}
+
 TEST_F(GridTest, RefreshFailureIsShownAndTheRowsStayEmpty)
 {
     listBatch(2);
@@ -321,6 +339,30 @@ TEST_F(GridTest, WindowGrowsForThePopUpAndShrinksBack)
     EXPECT_GE(window->height(), memo.bottom());
     grid->GridMemoClick();
     EXPECT_EQ(window->height(), 70);
+}
+
+TEST_F(GridTest, PopUpPlacedByTheMainWindowIsUsedWhereItLives)
+{
+    // The main window's layout: a panel holding the grid and its own GridMemo.
+    auto* panel = new QWidget(window.get());
+    panel->setGeometry(0, 50, 820, 150);
+    grid->setParent(panel);
+    grid->setGeometry(5, 5, 800, 67);
+    auto* own = new QPlainTextEdit(panel);
+    own->setObjectName(QStringLiteral("GridMemo"));
+    grid->setGridMemo(own);
+    panel->show();
+    grid->show();
+    listBatch(3, 3);
+    clickRow(3);
+    EXPECT_EQ(grid->GridMemo(), own);
+    EXPECT_EQ(own->parentWidget(), panel);
+    ASSERT_TRUE(own->isVisible());
+    EXPECT_EQ(own->toPlainText(), QStringLiteral("Work number 1"));
+    const QRect row = grid->visualRect(grid->model()->index(3, 0));
+    EXPECT_EQ(own->geometry().top(), grid->viewport()->mapTo(panel, QPoint(0, row.bottom() + 1)).y());
+    grid->GridMemoClick();
+    EXPECT_FALSE(own->isVisible());
 }
 
 TEST_F(GridTest, UnreadableDescriptionFileIsReported)

@@ -122,8 +122,9 @@ TEST_F(DateSpinRulesTest, DigitsWithoutSeparatorsAreCompleted)
         ASSERT_EQ(d.has_value(), row.date.has_value());
         if (d) {
             EXPECT_EQ(d->isValid(), row.date->isValid());
-            if (d->isValid())
+            if (d->isValid()) {
                 EXPECT_EQ(*d, *row.date);
+            }
         }
     }
 }
@@ -200,8 +201,9 @@ TEST_F(DateSpinRulesTest, LeavingChecksInOrder)
         const ExitCheck c = checkOnExit(QLatin1String(row.text), s, QDate(), today);
         EXPECT_EQ(c.error, row.error);
         EXPECT_EQ(c.date, row.date);
-        if (row.error.isEmpty())
+        if (row.error.isEmpty()) {
             EXPECT_EQ(c.completedText, QLatin1String(row.shown));
+        }
         EXPECT_TRUE(c.questions.isEmpty());
     }
     s.blankOkay = true;

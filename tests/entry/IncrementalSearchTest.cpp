@@ -12,8 +12,9 @@ namespace {
 
 SearchHit find(const QStringList& rows, const char* prefix, bool sorted)
 {
-    return findPrefix(static_cast<int>(rows.size()), [&](int r) { return QStringView(rows[r]); },
-                      QLatin1String(prefix), sorted);
+    const QString p = QString::fromLatin1(prefix);
+    return findPrefix(static_cast<int>(rows.size()), [&](int r) { return QStringView(rows[r]); }, QStringView(p),
+                      sorted);
 }
 
 bool sorted(const QStringList& rows)

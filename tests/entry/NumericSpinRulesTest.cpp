@@ -166,8 +166,9 @@ TEST(NumericSpinRulesTest, FormOnLeaving)
         SCOPED_TRACE(row.text);
         const std::optional<QString> t = exitText(QLatin1String(row.text), kHours);
         ASSERT_EQ(t.has_value(), row.shown.has_value());
-        if (t)
+        if (t) {
             EXPECT_EQ(*t, QLatin1String(*row.shown));
+        }
     }
     EXPECT_EQ(exitText(QStringLiteral("30"), FieldShape{4, 0}), QStringLiteral("  30"));
     EXPECT_EQ(withoutBlanks(QStringLiteral("  1 2a ")), QStringLiteral("12a"));
@@ -197,8 +198,9 @@ TEST(NumericSpinRulesTest, Stepping)
         SCOPED_TRACE(row.name);
         const std::optional<QString> t = stepText(QLatin1String(row.text), row.increment, row.shape);
         ASSERT_EQ(t.has_value(), row.result.has_value());
-        if (t)
+        if (t) {
             EXPECT_EQ(*t, QLatin1String(*row.result));
+        }
     }
     EXPECT_EQ(formatTenThousandths(-5, 2), QStringLiteral("0.00"));
     EXPECT_EQ(formatTenThousandths(123456, 0), QStringLiteral("12"));

@@ -168,8 +168,8 @@ TEST_F(QVDateSpinEditTest, KeysStepByDayAndMonth)
         EXPECT_EQ(date->date(), row.to);
         EXPECT_EQ(date->text(), datespin::displayText(row.to));
     }
-    // An empty field steps from today (the fake clock's 2 March 2026).
-    date->clear();
+    // A field without any date steps from today (the fake clock's 2 March 2026).
+    date->setDate(QDate());
     QTest::keyClick(date, Qt::Key_Up);
     EXPECT_EQ(date->date(), QDate(2026, 3, 3));
 }

@@ -44,12 +44,20 @@ struct TrackingSnapshot {
 };
 
 // Reads the whole file through slot 99 (so the reader counts as a user of the file while
-// it looks) and closes it again.
+// it looks) and closes it again. When this process has slot 99 open already (a companion
+// under test in this process), it reads through slot 98 beside it.
 inline TrackingSnapshot readTracking(const QString& programDir)
 {
     TrackingSnapshot s;
+    const bool beside = tracking::trackingFileOpen();
+    const int slot = beside ? 98 : tracking::kSlot;
     try {
-        tracking::openTrackingFile(programDir);
+        if (beside) {
+            OpenRecordFile(slot, tracking::trackingFilePath(programDir));
+            SetRecordKey(slot, tracking::kStationKey);
+        } else {
+            tracking::openTrackingFile(programDir);
+        }
     } catch (const Abort&) {
         return s;
     }
@@ -57,7 +65,7 @@ inline TrackingSnapshot readTracking(const QString& programDir)
     try {
         TDynCharArr record;
         bool atEnd = false;
-        for (ReadFirstRecord(tracking::kSlot, record, atEnd); !atEnd; ReadNextRecord(tracking::kSlot, record, atEnd)) {
+        for (ReadFirstRecord(slot, record, atEnd); !atEnd; ReadNextRecord(slot, record, atEnd)) {
             if (tracking::isHeader(record)) {
                 ++s.headers;
                 s.cycle = tracking::headerCycle(record);
@@ -70,7 +78,10 @@ inline TrackingSnapshot readTracking(const QString& programDir)
     } catch (const Abort&) {
         s.exists = false;
     }
-    tracking::closeTrackingFile();
+    if (beside)
+        CloseRecordFile(slot);
+    else
+        tracking::closeTrackingFile();
     return s;
 }
 
