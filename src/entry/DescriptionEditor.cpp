@@ -232,7 +232,7 @@ DescriptionOutcome DescriptionEditor::leave(DescriptionField& f, bool towardsExp
 }
 
 KeyPressOutcome DescriptionEditor::keyPress(DescriptionField& f, QChar key, bool enterSavesRecord,
-                                            bool autoCapitalize) const
+                                            bool autoCapitalize, const QString& lastDescription) const
 {
     KeyPressOutcome out;
     if (key == QLatin1Char('\r') || key == QLatin1Char('\n')) {
@@ -241,9 +241,7 @@ KeyPressOutcome DescriptionEditor::keyPress(DescriptionField& f, QChar key, bool
         return out;
     }
     if (key == QLatin1Char('=') && blank(f.text)) {
-        f.text = LastDescription;
-        f.caret = static_cast<int>(f.text.size());
-        f.selectionLength = 0;
+        copyPrevious(f, lastDescription);
         return out;
     }
     out.key = key;
@@ -252,11 +250,11 @@ KeyPressOutcome DescriptionEditor::keyPress(DescriptionField& f, QChar key, bool
     return out;
 }
 
-void DescriptionEditor::copyPrevious(DescriptionField& f) const
+void DescriptionEditor::copyPrevious(DescriptionField& f, const QString& lastDescription) const
 {
     if (!blank(f.text))
         return;
-    f.text = LastDescription;
+    f.text = lastDescription;
     f.caret = static_cast<int>(f.text.size());
     f.selectionLength = 0;
 }

@@ -123,8 +123,6 @@ public:
     // --- state the window shows
     bool DescriptionExpanded = false;
     QString ContractedDescription;
-    // The description of the last save that reached its writing stage; set by the save.
-    QString LastDescription;
     QString expandCaption = QStringLiteral("Expan&d"); // NarrExpBitBtn
     bool insertEnabled = true;                          // NarrInsBitBtn
     bool labelDescLenVisible = false;                   // LabelDescLen (white)
@@ -156,10 +154,12 @@ public:
     DescriptionOutcome leave(DescriptionField& f, bool towardsExpandButton, bool screenReadOnly);
 
     // DescriptionKeyPress. Enter ("\r") saves or is dropped; "=" in a blank field takes
-    // LastDescription; the first character of an empty field is capitalised.
-    KeyPressOutcome keyPress(DescriptionField& f, QChar key, bool enterSavesRecord, bool autoCapitalize) const;
-    // Copy previous description: a blank field takes LastDescription.
-    void copyPrevious(DescriptionField& f) const;
+    // `lastDescription` (the save's LastDescription); the first character of an empty
+    // field is capitalised.
+    KeyPressOutcome keyPress(DescriptionField& f, QChar key, bool enterSavesRecord, bool autoCapitalize,
+                             const QString& lastDescription) const;
+    // Copy previous description: a blank field takes `lastDescription`.
+    void copyPrevious(DescriptionField& f, const QString& lastDescription) const;
     // The Edit menu's Expand item caption on opening the menu; nothing with validation off.
     std::optional<QString> editMenuExpandCaption(bool validating) const;
 

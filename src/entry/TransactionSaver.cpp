@@ -182,8 +182,11 @@ SaveOutcome TransactionSaver::save(EntryState& s, SaveSender sender)
         const FeeConfirmationKind kind = feeConfirmationKind(values);
         if (kind != FeeConfirmationKind::None) {
             const FeeConfirmationAnswer answer = m_confirmation.ask(values, kind);
-            if (answer == FeeConfirmationAnswer::Return)
+            if (answer == FeeConfirmationAnswer::Return) {
+                // The filled record must not be posted by a later move of the table.
+                restartRecord(!s.editing, tableField(batch, RB::TransactionDate).asDate());
                 return {SaveResult::Returned, EntryControl::None, false};
+            }
             confirmationChanged = applyFeeConfirmation(batch, kind, answer);
         }
     }
@@ -215,6 +218,20 @@ void TransactionSaver::prepareRecord(const EntryState& s)
         batch.cancel();
     if (batch.state() != TableState::Insert)
         batch.insert();
+}
+
+void TransactionSaver::restartRecord(bool isNew, const QDate& date)
+{
+    TitanTable& batch = m_dm.Batch_;
+    if (batch.state() == TableState::Insert || batch.state() == TableState::Edit)
+        batch.cancel();
+    if (!isNew) {
+        batch.edit();
+        return;
+    }
+    batch.insert();
+    if (date.isValid())
+        tableField(batch, RB::TransactionDate).setAsDate(date);
 }
 
 std::optional<SaveOutcome> TransactionSaver::requiredFields(EntryState& s)
@@ -369,13 +386,7 @@ SaveOutcome TransactionSaver::write(EntryState& s, SaveSender sender, bool feesC
                         + QStringLiteral(".  Description is: \r") + descriptionNotTaken(s.Description, linesSaved, prefix)
                         + QStringLiteral(".") + supportSuffix());
         // The screen keeps what was typed; the record is begun again for the next try.
-        if (isNew) {
-            batch.insert();
-            if (m_savedTransactionDate.isValid())
-                tableField(batch, RB::TransactionDate).setAsDate(m_savedTransactionDate);
-        } else {
-            batch.edit();
-        }
+        restartRecord(isNew, m_savedTransactionDate);
         return {SaveResult::Failed, EntryControl::None, false};
     }
 

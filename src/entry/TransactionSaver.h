@@ -161,6 +161,9 @@ private:
     std::optional<SaveOutcome> requiredFields(EntryState& s);
     // The pending new record, or the edited one in editing.
     void prepareRecord(const EntryState& s);
+    // Drops what the save put into the record: a new record is begun again with `date`,
+    // an edited one is taken into editing again as stored.
+    void restartRecord(bool isNew, const QDate& date);
     // Steps 11 and 12.
     SaveOutcome write(EntryState& s, SaveSender sender, bool feesChanged, bool confirmationChanged);
     // `written`: a new transaction or an edited one's lines were written.

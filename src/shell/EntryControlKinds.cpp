@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QTableWidget>
 
 namespace qvw {
@@ -56,7 +57,12 @@ void plainDateWarnings(QLineEdit* edit, const mainwindow::DateWarnings& w)
     edit->setProperty("numDaysFuture", w.futureDays);
 }
 
-QTableWidget* plainBatchList(QWidget* parent) { return new QTableWidget(1, 11, parent); }
+QTableWidget* plainBatchList(QWidget* parent)
+{
+    auto* grid = new QTableWidget(1, 11, parent);
+    grid->verticalHeader()->hide();
+    return grid;
+}
 
 } // namespace
 

@@ -26,6 +26,7 @@
 #include <QTextEdit>
 #include <QTimeEdit>
 #include <QTimer>
+#include <QStyle>
 #include <QToolButton>
 
 namespace qvw {
@@ -79,10 +80,12 @@ void setBase(QWidget* w, const QColor& c)
 }
 
 QToolButton* toolButton(QWidget* parent, const QString& name, const QString& text, const QString& hint, int x, int y,
-                        int width = 26, int height = 26)
+                        int width = 26, int height = 26, QStyle::StandardPixmap icon = QStyle::SP_CustomBase)
 {
     auto* b = new QToolButton(parent);
     b->setText(text);
+    if (icon != QStyle::SP_CustomBase)
+        b->setIcon(b->style()->standardIcon(icon));
     b->setToolTip(hint);
     b->setFocusPolicy(Qt::NoFocus);
     b->setAutoRaise(true);
@@ -115,6 +118,10 @@ void TForm1::buildControls()
     m_scroll->setWidgetResizable(false);
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("formClient"));
+    // The form's own font: the small sans serif the layout was drawn for.
+    QFont formFont = m_content->font();
+    formFont.setPointSize(8);
+    m_content->setFont(formFont);
     m_scroll->setWidget(m_content);
     setCentralWidget(m_scroll);
 
@@ -144,14 +151,14 @@ void TForm1::buildToolBar(QWidget* content)
 {
     m_toolPanel = place(new QWidget(content), QStringLiteral("toolPanel"), kDesignOffset, kDesignOffset, 650, 34);
     QWidget* t = m_toolPanel;
-    SpeedButton1 = toolButton(t, QStringLiteral("SpeedButton1"), QStringLiteral("C"), QStringLiteral("Copy previous description"), 4, 4);
-    SpeedButton2 = toolButton(t, QStringLiteral("SpeedButton2"), QStringLiteral("L"), QStringLiteral("List narrative codes"), 30, 4);
-    SpeedButton3 = toolButton(t, QStringLiteral("SpeedButton3"), QStringLiteral("E"), QStringLiteral("Expand narrative codes"), 56, 4);
-    SpeedButton5 = toolButton(t, QStringLiteral("SpeedButton5"), QStringLiteral("S"), QStringLiteral("Spell check"), 88, 4);
-    SpeedButton6 = toolButton(t, QStringLiteral("SpeedButton6"), QStringLiteral("SB"), QString(), 114, 4);
-    SpeedButton4 = toolButton(t, QStringLiteral("SpeedButton4"), QStringLiteral("P"), QStringLiteral("Print the current batch"), 146, 4);
+    SpeedButton1 = toolButton(t, QStringLiteral("SpeedButton1"), QStringLiteral("C"), QStringLiteral("Copy previous description"), 4, 4, 26, 26, QStyle::SP_ArrowBack);
+    SpeedButton2 = toolButton(t, QStringLiteral("SpeedButton2"), QStringLiteral("L"), QStringLiteral("List narrative codes"), 30, 4, 26, 26, QStyle::SP_FileDialogListView);
+    SpeedButton3 = toolButton(t, QStringLiteral("SpeedButton3"), QStringLiteral("E"), QStringLiteral("Expand narrative codes"), 56, 4, 26, 26, QStyle::SP_FileDialogDetailedView);
+    SpeedButton5 = toolButton(t, QStringLiteral("SpeedButton5"), QStringLiteral("S"), QStringLiteral("Spell check"), 88, 4, 26, 26, QStyle::SP_DialogApplyButton);
+    SpeedButton6 = toolButton(t, QStringLiteral("SpeedButton6"), QStringLiteral("SB"), QString(), 114, 4, 26, 26, QStyle::SP_DialogYesButton);
+    SpeedButton4 = toolButton(t, QStringLiteral("SpeedButton4"), QStringLiteral("P"), QStringLiteral("Print the current batch"), 146, 4, 26, 26, QStyle::SP_FileIcon);
     SpeedButtonRecent = toolButton(t, QStringLiteral("SpeedButtonRecent"), QStringLiteral("R"),
-                                   QStringLiteral("Show recently entered list"), 172, 4);
+                                   QStringLiteral("Show recently entered list"), 172, 4, 26, 26, QStyle::SP_BrowserReload);
     SpeedButtonScan = toolButton(t, QStringLiteral("SpeedButtonScan"), QStringLiteral("Scan &Mode"),
                                  QStringLiteral("Scroll through transactions in the batch"), 206, 4, 80, 26);
     SpeedButtonScan->setCheckable(true);
@@ -255,6 +262,7 @@ void TForm1::buildEntryFields(QWidget* p)
     ListBoxTime->setFont(QFont(QStringLiteral("Courier New"), 8));
     setBase(ListBoxTime, kYellow);
     ListBoxTime->setFocusPolicy(Qt::NoFocus);
+    ListBoxTime->hide(); // shown by the timer while a transaction has earlier segments
 
     caption(QStringLiteral("ClientCode"), QStringLiteral(" Client Code"), 8, 48);
     ClientCode = combo(QStringLiteral("ClientCode"), 7, 103, 8, 64, 80);

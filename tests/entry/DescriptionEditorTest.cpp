@@ -76,8 +76,9 @@ TEST_F(DescriptionEditorTest, InsertPutsTheCodeAtTheCaretWithABlankAfterALetter)
         EXPECT_EQ(f.text, QString::fromLatin1(row.after)) << row.name;
         EXPECT_EQ(f.caret, row.caretAfter) << row.name;
         EXPECT_EQ(out.focus, DescriptionFocus::Description) << row.name;
-        if (*row.code)
+        if (*row.code) {
             EXPECT_EQ(editor.ContractedDescription, f.text) << row.name;
+        }
     }
     EXPECT_TRUE(prompts.shown().empty());
 }
@@ -290,7 +291,7 @@ TEST_F(DescriptionEditorTest, LargeEditorOpensWithTheCaseInItsHintAndClosesOnLea
 
 TEST_F(DescriptionEditorTest, KeysTypedIntoTheDescription)
 {
-    editor.LastDescription = QStringLiteral("Drafted reply to +CLT");
+    const QString last = QStringLiteral("Drafted reply to +CLT");
     const struct {
         const char* name;
         const char* text;
@@ -316,7 +317,7 @@ TEST_F(DescriptionEditorTest, KeysTypedIntoTheDescription)
     };
     for (const auto& row : rows) {
         DescriptionField f = field(QString::fromLatin1(row.text));
-        const KeyPressOutcome out = editor.keyPress(f, QLatin1Char(row.key), row.enterSaves, row.autoCap);
+        const KeyPressOutcome out = editor.keyPress(f, QLatin1Char(row.key), row.enterSaves, row.autoCap, last);
         if (row.received)
             EXPECT_EQ(out.key, QLatin1Char(row.received)) << row.name;
         else
@@ -328,14 +329,14 @@ TEST_F(DescriptionEditorTest, KeysTypedIntoTheDescription)
 
 TEST_F(DescriptionEditorTest, CopyPreviousFillsOnlyABlankField)
 {
-    editor.LastDescription = QStringLiteral("Reviewed file");
+    const QString last = QStringLiteral("Reviewed file");
     DescriptionField blankField = field(QStringLiteral("  "));
-    editor.copyPrevious(blankField);
+    editor.copyPrevious(blankField, last);
     EXPECT_EQ(blankField.text, QStringLiteral("Reviewed file"));
     EXPECT_EQ(blankField.caret, 13);
 
     DescriptionField typed = field(QStringLiteral("Own words"));
-    editor.copyPrevious(typed);
+    editor.copyPrevious(typed, last);
     EXPECT_EQ(typed.text, QStringLiteral("Own words"));
 }
 

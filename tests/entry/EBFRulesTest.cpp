@@ -215,8 +215,9 @@ TEST_F(EBFRulesTest, LeavingABoxAcceptsListedCodesAndRefusesOthers)
         } else {
             EXPECT_TRUE(prompts.shown().empty()) << row.name;
         }
-        if (row.next == EntryControl::Hours)
+        if (row.next == EntryControl::Hours) {
             EXPECT_EQ(box.caret, 0) << row.name;
+        }
     }
 }
 
@@ -310,8 +311,9 @@ TEST_F(EBFRulesTest, SaveRefusesARequiredCodeLeftBlank)
         const EBFRules::MissingCode m = rules.requiredCodeMessage(
             row.type, QString::fromLatin1(row.task), QString::fromLatin1(row.activity), QString::fromLatin1(row.expense));
         EXPECT_EQ(m.message, QString::fromLatin1(row.message)) << row.name;
-        if (*row.message)
+        if (*row.message) {
             EXPECT_EQ(m.box, row.box) << row.name;
+        }
     }
 }
 

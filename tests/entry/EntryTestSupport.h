@@ -57,13 +57,13 @@ public:
     }
 
     struct Case {
-        std::string client;
-        std::string suffix;
-        std::string description;
+        std::string client{};
+        std::string suffix{};
+        std::string description{};
         char status1 = ' ';
         char status2 = ' ';
-        std::string rateCode;
-        std::string altId;
+        std::string rateCode{};
+        std::string altId{};
         std::string dept = "LT";
         char finance = 'N';
         std::string atty = "JDS";

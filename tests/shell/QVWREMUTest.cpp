@@ -461,7 +461,8 @@ TEST_F(TForm1Test, StartUpEndsWhereItsStepsSaySo)
              };
          },
          true,
-         {QStringLiteral("setUpSpellChecker"), QStringLiteral("locationsSettled"), QStringLiteral("applyDateWarnings"),
+         {QStringLiteral("setUpSpellChecker"), QStringLiteral("locationsSettled"), QStringLiteral("openValidationTables"),
+          QStringLiteral("applyDateWarnings"), QStringLiteral("connectEmployeeTable"),
           QStringLiteral("connectBatchTables"), QStringLiteral("closeTrackingFile")}},
     };
     for (const auto& r : rows) {
