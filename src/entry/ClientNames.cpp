@@ -1,4 +1,4 @@
-// The active clients in file and name order; see ClientNameList.h.
+// The active clients in file and name order; see ClientNames.h.
 #include "entry/ClientNames.h"
 
 #include "entry/EntryTypes.h"
@@ -7,21 +7,6 @@
 #include <numeric>
 
 namespace qvw::entry {
-
-namespace {
-
-QByteArrayView trimmedView(QByteArrayView v)
-{
-    qsizetype b = 0;
-    qsizetype e = v.size();
-    while (b < e && (v[b] == ' ' || v[b] == '\0'))
-        ++b;
-    while (e > b && (v[e - 1] == ' ' || v[e - 1] == '\0'))
-        --e;
-    return v.sliced(b, e - b);
-}
-
-} // namespace
 
 void ClientNames::clear()
 {
@@ -40,20 +25,6 @@ void ClientNames::reserve(int clients)
     m_nameStart.reserve(static_cast<std::size_t>(clients) + 1);
 }
 
-QByteArray ClientNames::makeEntry(QByteArrayView code, QByteArrayView lastName, QByteArrayView firstName)
-{
-    QByteArray name;
-    name.reserve(80);
-    name.append(trimmedView(lastName));
-    name.append(' ');
-    name.append(firstName);
-    QByteArray out = trimmedView(name).toByteArray();
-    out.append("  ( ");
-    out.append(trimmedView(code));
-    out.append(" )");
-    return out;
-}
-
 void ClientNames::add(QByteArrayView code, QByteArrayView lastName, QByteArrayView firstName, QByteArrayView city)
 {
     if (m_nameStart.empty())
@@ -61,8 +32,25 @@ void ClientNames::add(QByteArrayView code, QByteArrayView lastName, QByteArrayVi
     char* row = m_fixed.appendRow();
     FixedRows::put(row, Code, code);
     FixedRows::put(row, City, city);
-    const QByteArray e = makeEntry(code, lastName, firstName);
-    m_names.insert(m_names.end(), e.constData(), e.constData() + e.size());
+    // The entry written straight into the names: trimmed (trimmed last, blank, first),
+    // then "  ( " code " )".
+    const QByteArrayView last = FixedRows::trimmedView(lastName);
+    QByteArrayView first = firstName;
+    while (!first.isEmpty() && (first.back() == ' ' || first.back() == '\0'))
+        first.chop(1);
+    const auto append = [this](QByteArrayView v) { m_names.insert(m_names.end(), v.begin(), v.end()); };
+    if (last.isEmpty()) {
+        append(FixedRows::trimmedView(first));
+    } else {
+        append(last);
+        if (!first.isEmpty()) {
+            m_names.push_back(' ');
+            append(first);
+        }
+    }
+    append("  ( ");
+    append(FixedRows::trimmedView(code));
+    append(" )");
     m_nameStart.push_back(static_cast<int>(m_names.size()));
 }
 
@@ -78,13 +66,9 @@ void ClientNames::sortEntries()
     const int n = size();
     if (m_nameStart.empty())
         m_nameStart.push_back(0);
-    m_sortedToFile.resize(static_cast<std::size_t>(n));
-    std::iota(m_sortedToFile.begin(), m_sortedToFile.end(), 0);
-    std::stable_sort(m_sortedToFile.begin(), m_sortedToFile.end(), [this](int a, int b) {
-        const QLatin1StringView x = entry(a);
-        const QLatin1StringView y = entry(b);
-        return FixedRows::compareAlphabetically(QByteArrayView(x.data(), x.size()),
-                                                QByteArrayView(y.data(), y.size())) < 0;
+    m_sortedToFile = FixedRows::alphabeticalOrder(n, [this](int i) {
+        const QLatin1StringView e = entry(i);
+        return QByteArrayView(e.data(), e.size());
     });
 }
 

@@ -51,8 +51,6 @@ public:
 
     // The part of an entry before "  (": the client's name.
     static QString namePart(QLatin1StringView entry);
-    // The name entry built from the stored fields.
-    static QByteArray makeEntry(QByteArrayView code, QByteArrayView lastName, QByteArrayView firstName);
 
 private:
     FixedRows m_fixed{7 + 20};

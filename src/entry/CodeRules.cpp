@@ -601,60 +601,48 @@ FieldExit CodeRules::groupFound(EntryScreen& s, const QString& code, const QStri
     return out;
 }
 
-FieldExit CodeRules::GroupCodeExit(EntryScreen& s, EntryControl next)
+FieldExit CodeRules::groupNotFound(EntryScreen& s, const QString& text, const QString& what, EntryControl field,
+                                   EntryControl next)
 {
     FieldExit out;
-    if (!validating())
-        return out;
-    s.GroupDescription.clear();
-    const QChar requirement = groupRequirementFor(m_options.GroupsReq, s.type);
-    const QString code = s.GroupCode.trimmed();
-    if (code.isEmpty() && requirement != QLatin1Char('R')) {
-        blankGroup(s, next);
-        return out;
-    }
-    const LookupLists& lists = m_lookups.lists;
-    const int row = lists.findGroupingCode(code, s.type);
-    if (row >= 0) {
-        const QString description = QString(lists.GroupingCodeList.text(row, GroupingCodeRow.Description)).trimmed();
-        return groupFound(s, code, description, next);
-    }
     if (m_hooks.hidePhaseAndBudget)
         m_hooks.hidePhaseAndBudget();
-    if (requirement != QLatin1Char('Y') && !code.isEmpty() && !AskNoSuch(QStringLiteral("Grouping Code"), next)) {
-        out.focus = EntryControl::GroupCode;
+    // "Required if not blank" leaves an unknown code to the save.
+    const QChar requirement = groupRequirementFor(m_options.GroupsReq, s.type);
+    if (requirement != QLatin1Char('Y') && !text.isEmpty() && !AskNoSuch(what, next)) {
+        out.focus = field;
         return out;
     }
-    s.remembered().GroupCode = code;
+    s.remembered().GroupCode = s.GroupCode.trimmed();
     return out;
 }
 
-FieldExit CodeRules::GroupDescriptionExit(EntryScreen& s, EntryControl next)
+FieldExit CodeRules::groupExit(EntryScreen& s, EntryControl next, bool byDescription)
 {
-    FieldExit out;
     if (!validating())
-        return out;
-    s.GroupCode.clear();
-    const QChar requirement = groupRequirementFor(m_options.GroupsReq, s.type);
-    const QString description = s.GroupDescription.trimmed();
-    if (description.isEmpty() && requirement != QLatin1Char('R')) {
+        return {};
+    // The field left decides; the other one is filled from the entry found.
+    (byDescription ? s.GroupCode : s.GroupDescription).clear();
+    const QString text = (byDescription ? s.GroupDescription : s.GroupCode).trimmed();
+    if (text.isEmpty() && groupRequirementFor(m_options.GroupsReq, s.type) != QLatin1Char('R')) {
         blankGroup(s, next);
-        return out;
+        return {};
     }
     const LookupLists& lists = m_lookups.lists;
-    const int row = lists.findGroupingDescription(description, s.type);
+    const FixedRows& list = byDescription ? lists.GroupingDescList : lists.GroupingCodeList;
+    const CodeRowLayout& layout = byDescription ? GroupingDescRow : GroupingCodeRow;
+    const int row = byDescription ? lists.findGroupingDescription(text, s.type) : lists.findGroupingCode(text, s.type);
     if (row >= 0) {
-        s.GroupCode = QString(lists.GroupingDescList.text(row, GroupingDescRow.Code)).trimmed();
-        return groupFound(s, s.GroupCode, description, next);
+        s.GroupCode = list.trimmed(row, layout.Code);
+        return groupFound(s, s.GroupCode, list.trimmed(row, layout.Description), next);
     }
-    if (m_hooks.hidePhaseAndBudget)
-        m_hooks.hidePhaseAndBudget();
-    if (requirement != QLatin1Char('Y') && !description.isEmpty() && !AskNoSuch(QStringLiteral("Group"), next)) {
-        out.focus = EntryControl::GroupDescription;
-        return out;
-    }
-    s.remembered().GroupCode.clear();
-    return out;
+    if (byDescription)
+        return groupNotFound(s, text, QStringLiteral("Group"), EntryControl::GroupDescription, next);
+    return groupNotFound(s, text, QStringLiteral("Grouping Code"), EntryControl::GroupCode, next);
 }
+
+FieldExit CodeRules::GroupCodeExit(EntryScreen& s, EntryControl next) { return groupExit(s, next, false); }
+
+FieldExit CodeRules::GroupDescriptionExit(EntryScreen& s, EntryControl next) { return groupExit(s, next, true); }
 
 } // namespace qvw::entry

@@ -95,6 +95,11 @@ private:
     // the ethical wall, the notes and delinquency check, and the rate.
     FieldExit afterCaseAccepted(EntryScreen& s, const CaseInfo& c, EntryControl next, bool recalculate);
     FieldExit groupFound(EntryScreen& s, const QString& code, const QString& description, EntryControl next);
+    // GroupCodeExit and GroupDescriptionExit: the same with the roles exchanged.
+    FieldExit groupExit(EntryScreen& s, EntryControl next, bool byDescription);
+    // Neither code nor description found: asked about unless "Required if not blank".
+    FieldExit groupNotFound(EntryScreen& s, const QString& text, const QString& what, EntryControl field,
+                            EntryControl next);
     // The grouping code is blank and not required: the rate when it may have depended on it.
     void blankGroup(EntryScreen& s, EntryControl next);
     bool validating() const { return m_options.Validate; }

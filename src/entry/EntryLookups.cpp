@@ -215,8 +215,12 @@ bool EntryLookups::buildCaseLists(const QString& masterDir, const BuildOptions& 
 
     recman::FileStat stat;
     if (f.file->stat(stat) == recman::Ok) {
-        lists.CaseListByClient.reserve(static_cast<int>(stat.records));
-        lists.CaseListBySuffix.reserve(static_cast<int>(stat.records));
+        // Reserved, not touched: the lists grow without moving.
+        const int records = static_cast<int>(stat.records);
+        lists.CaseListByClient.reserve(records);
+        lists.CaseListBySuffix.reserve(records);
+        lists.CaseListByAltID.reserve(records);
+        lists.ClosedCaseList.reserve(records);
     }
     readAll(*f.file, 1, "create a Case list",
             [&](QByteArrayView record) { lists.addCase(record, options.hideClosedCases); });

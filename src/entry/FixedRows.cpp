@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
-#include <numeric>
 
 namespace qvw::entry {
 
@@ -68,6 +68,17 @@ void FixedRows::put(char* row, RowColumn c, char ch)
         std::memset(row + c.offset + 1, ' ', static_cast<std::size_t>(c.length - 1));
 }
 
+QByteArrayView FixedRows::trimmedView(QByteArrayView text)
+{
+    qsizetype b = 0;
+    qsizetype e = text.size();
+    while (b < e && (text[b] == ' ' || text[b] == '\0'))
+        ++b;
+    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\0'))
+        --e;
+    return text.sliced(b, e - b);
+}
+
 QByteArrayView FixedRows::row(int i) const
 {
     return QByteArrayView(m_data.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(m_width), m_width);
@@ -93,19 +104,70 @@ int FixedRows::compareAlphabetically(QByteArrayView a, QByteArrayView b)
     return 0;
 }
 
+std::vector<int> FixedRows::alphabeticalOrder(int count, const std::function<QByteArrayView(int)>& textOf)
+{
+    // Each text's first 16 characters, folded and packed big-endian into two numbers,
+    // decide almost every comparison; only texts that share them are compared in full.
+    struct Item {
+        std::uint64_t hi;
+        std::uint64_t lo;
+        int index;
+    };
+    std::vector<Item> items(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const QByteArrayView t = textOf(i);
+        unsigned char folded[16] = {};
+        const qsizetype n = std::min<qsizetype>(t.size(), 16);
+        for (qsizetype k = 0; k < n; ++k)
+            folded[k] = kFold[static_cast<unsigned char>(t[k])];
+        std::uint64_t hi = 0;
+        std::uint64_t lo = 0;
+        for (int k = 0; k < 8; ++k) {
+            hi = (hi << 8) | folded[k];
+            lo = (lo << 8) | folded[k + 8];
+        }
+        items[static_cast<std::size_t>(i)] = Item{hi, lo, i};
+    }
+    std::sort(items.begin(), items.end(), [&textOf](const Item& a, const Item& b) {
+        if (a.hi != b.hi)
+            return a.hi < b.hi;
+        if (a.lo != b.lo)
+            return a.lo < b.lo;
+        if (const int c = compareAlphabetically(textOf(a.index), textOf(b.index)))
+            return c < 0;
+        return a.index < b.index; // equal texts keep the order they came in
+    });
+    std::vector<int> order(static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < items.size(); ++i)
+        order[i] = items[i].index;
+    return order;
+}
+
 void FixedRows::sortAlphabetically()
 {
-    std::vector<int> order(static_cast<std::size_t>(m_count));
-    std::iota(order.begin(), order.end(), 0);
+    std::vector<int> order = alphabeticalOrder(m_count, [this](int i) { return row(i); });
+    // Rows move into place along the permutation's cycles, so the list needs no second
+    // buffer: order[k] is the row that belongs at k; a placed position is marked -1.
     const std::size_t w = static_cast<std::size_t>(m_width);
-    const char* base = m_data.data();
-    std::stable_sort(order.begin(), order.end(), [base, w](int a, int b) {
-        return compareFolded(base + static_cast<std::size_t>(a) * w, base + static_cast<std::size_t>(b) * w, w) < 0;
-    });
-    std::vector<char> sorted(m_data.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        std::memcpy(sorted.data() + i * w, base + static_cast<std::size_t>(order[i]) * w, w);
-    m_data.swap(sorted);
+    std::vector<char> held(w);
+    for (int start = 0; start < m_count; ++start) {
+        if (order[static_cast<std::size_t>(start)] < 0 || order[static_cast<std::size_t>(start)] == start) {
+            order[static_cast<std::size_t>(start)] = -1;
+            continue;
+        }
+        std::memcpy(held.data(), m_data.data() + static_cast<std::size_t>(start) * w, w);
+        int k = start;
+        for (;;) {
+            const int from = order[static_cast<std::size_t>(k)];
+            order[static_cast<std::size_t>(k)] = -1;
+            if (from == start) {
+                std::memcpy(m_data.data() + static_cast<std::size_t>(k) * w, held.data(), w);
+                break;
+            }
+            std::memcpy(m_data.data() + static_cast<std::size_t>(k) * w, m_data.data() + static_cast<std::size_t>(from) * w, w);
+            k = from;
+        }
+    }
 }
 
 int FixedRows::lowerBound(QByteArrayView prefix) const

@@ -10,6 +10,7 @@
 #include <QLatin1StringView>
 #include <QString>
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace qvw::entry {
@@ -35,6 +36,8 @@ public:
     // Writes `text` into column `c` of `row`: blank-padded, cut to the column.
     static void put(char* row, RowColumn c, QByteArrayView text);
     static void put(char* row, RowColumn c, char ch);
+    // A text without the blanks (and zero bytes) at its ends.
+    static QByteArrayView trimmedView(QByteArrayView text);
 
     // Row `i` (0 <= i < size()) and its columns, as views into the buffer.
     QByteArrayView row(int i) const;
@@ -51,6 +54,9 @@ public:
 
     // Compares two texts the way sortAlphabetically orders rows (negative, 0, positive).
     static int compareAlphabetically(QByteArrayView a, QByteArrayView b);
+    // The order (indexes 0..count-1) that sorts `count` texts alphabetically, equal texts
+    // in index order.
+    static std::vector<int> alphabeticalOrder(int count, const std::function<QByteArrayView(int)>& textOf);
 
     // The first row whose leading `prefix.size()` characters compare alphabetically
     // equal to `prefix` or greater (binary search; the rows must be sorted).

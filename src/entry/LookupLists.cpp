@@ -24,25 +24,14 @@ QByteArrayView fieldView(QByteArrayView record, const layout::Field& f, QByteArr
     return spill;
 }
 
-QByteArrayView trimmedView(QByteArrayView v)
-{
-    qsizetype b = 0;
-    qsizetype e = v.size();
-    while (b < e && (v[b] == ' ' || v[b] == '\0'))
-        ++b;
-    while (e > b && (v[e - 1] == ' ' || v[e - 1] == '\0'))
-        --e;
-    return v.sliced(b, e - b);
-}
-
 char firstChar(QByteArrayView v) { return v.isEmpty() ? ' ' : v[0]; }
 
-bool blank(QByteArrayView v) { return trimmedView(v).isEmpty(); }
+bool blank(QByteArrayView v) { return FixedRows::trimmedView(v).isEmpty(); }
 
 void addCodeRow(FixedRows& list, const CodeRowLayout& l, QByteArrayView code, QByteArrayView description, char letter)
 {
     char* row = list.appendRow();
-    FixedRows::put(row, l.Code, trimmedView(code));
+    FixedRows::put(row, l.Code, FixedRows::trimmedView(code));
     FixedRows::put(row, l.Description, description);
     FixedRows::put(row, l.Letter, letter);
 }
@@ -95,7 +84,7 @@ void LookupLists::addCase(QByteArrayView record, bool hideClosed)
 {
     QByteArray s1, s2, s3, s4, s5, s6, s7, s8;
     const QByteArrayView client = fieldView(record, YCase::ClientCode, s1);
-    const QByteArrayView suffix = trimmedView(fieldView(record, YCase::CaseSuffix, s2));
+    const QByteArrayView suffix = FixedRows::trimmedView(fieldView(record, YCase::CaseSuffix, s2));
     const QByteArrayView altId = fieldView(record, YCase::AltID, s3);
     const QByteArrayView description = fieldView(record, YCase::DescLine1, s4);
     const QByteArrayView atty = fieldView(record, YCase::RespAtty1, s5);
@@ -176,26 +165,31 @@ void LookupLists::sortCodeLists()
     ExpenseCodeList.sortAlphabetically();
 }
 
-int LookupLists::findGroupingCode(const QString& code, TransactionType type) const
+namespace {
+
+// The first row of a grouping list whose column holds `wanted` and whose letter applies.
+int findGrouping(const FixedRows& list, const CodeRowLayout& layout, RowColumn column, const QByteArray& wanted,
+                 TransactionType type)
 {
-    const QByteArray wanted = groupCodeText(code).toLatin1();
-    for (int i = 0; i < GroupingCodeList.size(); ++i) {
-        if (GroupingCodeList.column(i, GroupingCodeRow.Code) == QByteArrayView(wanted)
-            && letterApplies(QLatin1Char(GroupingCodeList.at(i, GroupingCodeRow.Letter.offset)), type))
+    for (int i = 0; i < list.size(); ++i) {
+        if (list.column(i, column) == QByteArrayView(wanted) &&
+            letterApplies(QLatin1Char(list.at(i, layout.Letter.offset)), type))
             return i;
     }
     return -1;
 }
 
+} // namespace
+
+int LookupLists::findGroupingCode(const QString& code, TransactionType type) const
+{
+    return findGrouping(GroupingCodeList, GroupingCodeRow, GroupingCodeRow.Code, groupCodeText(code).toLatin1(), type);
+}
+
 int LookupLists::findGroupingDescription(const QString& description, TransactionType type) const
 {
     const QByteArray wanted = leftJustified(description, GroupingDescRow.Description.length).toLatin1();
-    for (int i = 0; i < GroupingDescList.size(); ++i) {
-        if (GroupingDescList.column(i, GroupingDescRow.Description) == QByteArrayView(wanted)
-            && letterApplies(QLatin1Char(GroupingDescList.at(i, GroupingDescRow.Letter.offset)), type))
-            return i;
-    }
-    return -1;
+    return findGrouping(GroupingDescList, GroupingDescRow, GroupingDescRow.Description, wanted, type);
 }
 
 std::vector<int> LookupLists::groupingCodesFor(TransactionType type, bool byDescription) const

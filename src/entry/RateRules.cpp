@@ -214,22 +214,27 @@ bool RateRules::askApply(EntryScreen& s, double newRate, bool cost, bool fixed, 
     if (!cost && m_options.SkipRateAmt)
         return true;
 
-    QString text;
-    if (cost) {
-        text = QStringLiteral("A new unit charge and/or amount has been calculated for this transaction:") + kCR + kCR +
-               QStringLiteral("    CURRENT:  ") + twoDecimals(hours) + QStringLiteral(" (units)  x  ") + twoDecimals(rate) +
-               QStringLiteral(" (unit charge) = ") + twoDecimals(amount) + QStringLiteral(" (amount)") + kCR +
-               QStringLiteral("           NEW:     ") + twoDecimals(hours) + QStringLiteral(" (units)  x  ") + newRateText +
-               QStringLiteral(" (unit charge) = ") + newAmountText + QStringLiteral(" (amount)") + kCR + kCR +
-               QStringLiteral("Apply the new amounts?");
-    } else {
-        text = QStringLiteral("A new rate and/or amount has been calculated for this transaction:") + kCR + kCR +
-               QStringLiteral("    CURRENT:  ") + twoDecimals(hours) + QStringLiteral(" (hours)   x  ") + twoDecimals(rate) +
-               QStringLiteral(" (rate) = ") + twoDecimals(amount) + QStringLiteral(" (amount)") + kCR +
-               QStringLiteral("          NEW:     ") + twoDecimals(hours) + QStringLiteral(" (hours)   x  ") + newRateText +
-               QStringLiteral(" (rate) = ") + newAmountText + QStringLiteral(" (amount)") + kCR + kCR +
-               QStringLiteral("Apply the new values?");
-    }
+    // The fee and cost questions differ only in their words.
+    struct Words {
+        const char* what;
+        const char* units;
+        const char* rate;
+        const char* newLead;
+        const char* question;
+    };
+    static constexpr Words fee{"rate", " (hours)   x  ", " (rate) = ", "          NEW:     ", "Apply the new values?"};
+    static constexpr Words charge{"unit charge", " (units)  x  ", " (unit charge) = ", "           NEW:     ",
+                                  "Apply the new amounts?"};
+    const Words& w = cost ? charge : fee;
+    auto line = [&](const QString& lead, const QString& rateText, const QString& amountText) {
+        return lead + twoDecimals(hours) + QLatin1String(w.units) + rateText + QLatin1String(w.rate) + amountText +
+               QStringLiteral(" (amount)");
+    };
+    const QString text = QStringLiteral("A new ") + QLatin1String(w.what) +
+                         QStringLiteral(" and/or amount has been calculated for this transaction:") + kCR + kCR +
+                         line(QStringLiteral("    CURRENT:  "), twoDecimals(rate), twoDecimals(amount)) + kCR +
+                         line(QLatin1String(w.newLead), newRateText, newAmountText) + kCR + kCR +
+                         QLatin1String(w.question);
     return showMessage(MsgKind::Confirmation, text, BtnYes | BtnNo | BtnHelp) == BtnYes;
 }
 

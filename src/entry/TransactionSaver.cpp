@@ -280,7 +280,8 @@ std::vector<QByteArray> TransactionSaver::storedLines(const QString& sequenceNum
         desc.setIndexName(QStringLiteral("1"));
     std::vector<QByteArray> lines;
     for (bool more = desc.findKey({sequenceNumber});
-         more && tableField(desc, RD::SequenceNumber).asString() == sequenceNumber; more = !desc.eof()) {
+         more && QString::fromLatin1(tableField(desc, RD::SequenceNumber).rawBytes()) == sequenceNumber;
+         more = !desc.eof()) {
         lines.push_back(desc.current().bytes());
         desc.next();
     }
@@ -378,8 +379,6 @@ SaveOutcome TransactionSaver::write(EntryState& s, SaveSender sender, bool feesC
         } catch (const std::exception&) {
             // Lines that could not be taken back stay; the message counts them.
         }
-        if (batch.state() == TableState::Insert || batch.state() == TableState::Edit)
-            batch.cancel();
         showMessage(MsgKind::Warning,
                     QStringLiteral("Unable to save this transaction.  ") + QString::number(linesSaved)
                         + QStringLiteral("description segments\rsaved.  Sequence number is: ") + sequence

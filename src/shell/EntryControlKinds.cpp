@@ -22,12 +22,7 @@ QComboBox* plainCombo(QWidget* parent, int maxLength)
     return c;
 }
 
-QLineEdit* plainDate(QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setMaxLength(10);
-    return e;
-}
+QLineEdit* plainDate(QWidget* parent) { return new QLineEdit(parent); }
 
 QLineEdit* plainNumber(QWidget* parent, int maxLength)
 {

@@ -3,7 +3,6 @@
 
 #include "data/DataLocations.h"
 #include "platform/Abort.h"
-#include "platform/Process.h"
 #include "shell/Diagnostics.h"
 #include "shell/ProgramEnd.h"
 #include "shell/QVWREMU.h"
@@ -80,7 +79,7 @@ WorkstationName lookUpName(const QString& programDir, const QString& id)
 
 void linkUsers(Startup& startup)
 {
-    auto link = std::make_shared<UsersLink>(withoutTrailingSeparator(programDir()));
+    auto link = std::make_shared<UsersLink>(startup.programDir());
     startup.adopt(link);
     UsersLink* u = link.get();
     u->tracker.setHooks({[u] { startCompanionNow(u->programDir); },

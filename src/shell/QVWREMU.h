@@ -74,6 +74,8 @@ public:
 
     // The main window of this run, while there is one.
     static TForm1* instance();
+    // Logical pixels per inch of the primary screen (the layout differs at 120).
+    static int screenDpi();
 
     MainWindowHooks& hooks() { return m_hooks; }
     // The batch tables' data module, created after the main window.

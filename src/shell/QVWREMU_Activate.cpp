@@ -38,7 +38,6 @@ namespace qvw {
 
 void TForm1::FormActivate()
 {
-    trace(QStringLiteral("FormActivate"));
     if (m_hooks.checkPrintCancel)
         m_hooks.checkPrintCancel();
     if (!m_firstActivationDue || BatchConnected || m_inStartup || programEndRequested())

@@ -46,11 +46,6 @@ namespace {
 
 TForm1* g_instance = nullptr;
 
-int screenDpi()
-{
-    const QScreen* s = QGuiApplication::primaryScreen();
-    return s ? qRound(s->logicalDotsPerInch()) : 96;
-}
 
 } // namespace
 
@@ -77,6 +72,12 @@ TForm1::~TForm1()
 }
 
 TForm1* TForm1::instance() { return g_instance; }
+
+int TForm1::screenDpi()
+{
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? qRound(s->logicalDotsPerInch()) : 96;
+}
 
 quint64 TForm1::windowHandle() const { return m_mainWindowEntry ? m_mainWindowEntry->handle() : 0; }
 

@@ -243,9 +243,9 @@ void TForm1::buildEntryFields(QWidget* p)
     Shape2 = frameShape(p, QStringLiteral("Shape2"), 655, 0, 134, 384);
 
     caption(QStringLiteral("EmpCode"), QStringLiteral("Empl. Code"), 8, 4);
-    EmpCode = combo(QStringLiteral("EmpCode"), 4, 100, 8, 20, 60);
-    caption(QStringLiteral("EmpName"), QStringLiteral("Employee Name"), 72, 4);
-    EmpName = combo(QStringLiteral("EmpName"), 0, 101, 72, 20, 190);
+    EmpCode = combo(QStringLiteral("EmpCode"), 4, 100, 8, 20, 64);
+    caption(QStringLiteral("EmpName"), QStringLiteral("Employee Name"), 78, 4);
+    EmpName = combo(QStringLiteral("EmpName"), 0, 101, 78, 20, 184);
     caption(QStringLiteral("DateEdit"), QStringLiteral("Date"), 266, 4);
     DateEdit = place(kinds.dateSpinEdit(p), QStringLiteral("DateEdit"), 266, 20, 86, 22);
     setTag(DateEdit, 102);
@@ -280,9 +280,9 @@ void TForm1::buildEntryFields(QWidget* p)
     LabelDelinquent->hide();
 
     caption(QStringLiteral("GroupCode"), QStringLiteral("Group Code"), 8, 110);
-    GroupCode = combo(QStringLiteral("GroupCode"), 2, 107, 8, 126, 44);
-    caption(QStringLiteral("GroupDescription"), QStringLiteral("Group Description"), 56, 110);
-    GroupDescription = combo(QStringLiteral("GroupDescription"), 120, 108, 56, 126, 256);
+    GroupCode = combo(QStringLiteral("GroupCode"), 2, 107, 8, 126, 48);
+    caption(QStringLiteral("GroupDescription"), QStringLiteral("Group Description"), 76, 110);
+    GroupDescription = combo(QStringLiteral("GroupDescription"), 120, 108, 76, 126, 236);
     // The electronic-billing boxes are plain drop-downs, not lookups.
     const auto dropDown = [&](const QString& name, int x) {
         auto* c = new QComboBox(p);

@@ -37,12 +37,6 @@ namespace qvw {
 
 namespace {
 
-int screenDpi()
-{
-    const QScreen* s = QGuiApplication::primaryScreen();
-    return s ? qRound(s->logicalDotsPerInch()) : 96;
-}
-
 // Runs one of the other units' steps of a lifecycle handler that must not stop the rest
 // (the timer tick, destruction): a failure is reported by the exception filter's rule.
 template <class F>
@@ -151,7 +145,6 @@ void TForm1::runIdle()
 
 void TForm1::HelpTopics1Click()
 {
-    trace(QStringLiteral("HelpTopics1Click"));
     if (!BatchConnected)
         return;
     const QString local = findNoCase(env::helpDir(), QStringLiteral("qvwr.chm"));
@@ -221,7 +214,6 @@ void TForm1::Increase331Click() { screenSizeCommand(3); }
 
 void TForm1::Resettodefault1Click()
 {
-    trace(QStringLiteral("Resettodefault1Click"));
     showMessage(MsgKind::Information,
                 QStringLiteral("Please close and re-open Quorvel Remote in order for this change to take affect."));
     settings::ChoiceOption& size = choice(QStringLiteral("RemFormSize"));
@@ -232,7 +224,6 @@ void TForm1::Resettodefault1Click()
 
 void TForm1::screenSizeCommand(int level)
 {
-    trace(QStringLiteral("screenSizeCommand %1").arg(level));
     settings::ChoiceOption& size = choice(QStringLiteral("RemFormSize"));
     switch (mainwindow::decideScreenSize(m_checkedScreenSize, ScreenSizeLevel, level)) {
     case mainwindow::ScreenSizeAction::NothingToDo:
@@ -277,6 +268,9 @@ void TForm1::applyScreenSize(int level, bool withMessages)
     rows->setDefaultSectionSize(rows->defaultSectionSize() + scale.rowGrowth);
     BatchListGrid->resize(BatchListGrid->width(), 4 * rows->defaultSectionSize() + 3);
 
+    // The receivables grid lays itself out again for the new size.
+    if (m_hooks.initAccountsReceivable)
+        m_hooks.initAccountsReceivable();
     resize(m_content->width(), m_content->height() + menuBar()->sizeHint().height());
     if (const QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - frameGeometry().center() + pos());

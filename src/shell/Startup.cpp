@@ -7,6 +7,7 @@
 #include "data/QVWDataModU.h"
 #include "platform/Clock.h"
 #include "platform/NamedMutex.h"
+#include "platform/Process.h"
 #include "platform/WindowRegistry.h"
 #include "shell/Diagnostics.h"
 #include "shell/MainWindowRules.h"
@@ -54,6 +55,11 @@ Startup::~Startup()
         m_objects.pop_back();
     }
     m_main = nullptr;
+}
+
+QString Startup::programDir() const
+{
+    return withoutTrailingSeparator(m_options.programDir.isEmpty() ? qvw::programDir() : m_options.programDir);
 }
 
 void Startup::setCreator(const QString& className, Creator creator) { m_creators[className] = std::move(creator); }

@@ -66,6 +66,8 @@ public:
     // The unit that provides the window `className` (one of creationOrder()) registers
     // how it is made. The main window and the two data modules are made here.
     void setCreator(const QString& className, Creator creator);
+    // The program folder this run works from.
+    QString programDir() const;
     // The main window's links to the other units, to be filled in before start().
     MainWindowHooks& hooks() { return m_options.hooks; }
     // Called as soon as the main window exists (its creation handler has run), to

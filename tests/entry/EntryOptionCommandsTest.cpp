@@ -48,7 +48,7 @@ TEST_F(EntryOptionCommandsTest, LoadsTheStoredOptions)
     store("GroupsReq", "RYN");
     store("SkipGroup", "N");
     store("SkipHours", "Y");
-    store("SkipRateAmt", "");
+    store("SkipRateAmt", "X");
     store("HideClosedCases", "Y");
     store("RndLimit", "1");
     const EntryOptions o = loadEntryOptions();

@@ -1,0 +1,120 @@
+// The lookup combo with a list of 300,000 cases: opening the list (which must show in
+// under 100 ms), filling it, and the incremental search to a key near the end, on a sorted
+// search column (halving) and an unsorted one (a scan). Runs offscreen.
+#include "entry/ComboBoxPlusU.h"
+#include "entry/LookupListModel.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QString>
+#include <QWidget>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+constexpr int kCases = 300000;
+
+// Case-list rows as the entry screen fills them: suffix, client code, client name and the
+// case description. The suffix column is sorted; the name column is not.
+void fillCases(qvw::LookupListModel& m, int rows)
+{
+    m.setColumns(4);
+    m.beginFill(rows, static_cast<qsizetype>(rows) * 80);
+    for (int i = 0; i < rows; ++i) {
+        const QString suffix = QString::number(i).rightJustified(7, QLatin1Char('0'));
+        const QString client = QStringLiteral("C%1").arg(i % 9973, 6, 10, QLatin1Char('0'));
+        const QString name = QStringLiteral("Client %1, Name").arg((i * 7919) % kCases);
+        m.addRow({suffix, client, name, u"Matter description for the case in question"});
+    }
+    m.endFill();
+}
+
+// A shown window with one combo holding the case list.
+struct ComboWindow {
+    QWidget window;
+    qvw::TComboBoxPlus* combo;
+
+    ComboWindow()
+    {
+        auto* layout = new QHBoxLayout(&window);
+        combo = new qvw::TComboBoxPlus;
+        layout->addWidget(combo);
+        fillCases(*combo->listModel(), kCases);
+        combo->setDropDownRows(12);
+        window.resize(600, 60);
+        window.show();
+        QApplication::processEvents();
+    }
+};
+
+// Timed by hand: only the opening and painting of the list counts, not closing it again.
+void BM_OpenListOf300000Cases(benchmark::State& state)
+{
+    ComboWindow w;
+    w.combo->setSearchText(QStringLiteral("0299990"));
+    QElapsedTimer t;
+    for (auto _ : state) {
+        t.start();
+        w.combo->dropDown();
+        // Paint the list as the screen would show it.
+        QApplication::processEvents();
+        state.SetIterationTime(static_cast<double>(t.nsecsElapsed()) / 1e9);
+        w.combo->closeUp();
+        QApplication::processEvents();
+    }
+    if (w.combo->currentRow() != 299990)
+        state.SkipWithError("the list is not on the searched row");
+}
+BENCHMARK(BM_OpenListOf300000Cases)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_FillListOf300000Cases(benchmark::State& state)
+{
+    qvw::LookupListModel m;
+    for (auto _ : state)
+        fillCases(m, kCases);
+}
+BENCHMARK(BM_FillListOf300000Cases)->Unit(benchmark::kMillisecond);
+
+void BM_SearchSortedColumnToALateKey(benchmark::State& state)
+{
+    ComboWindow w;
+    w.combo->setSearchColumn(0);
+    const QString keys[] = {QStringLiteral("0"), QStringLiteral("029"), QStringLiteral("02999"),
+                            QStringLiteral("0299998")};
+    for (auto _ : state)
+        for (const QString& k : keys)
+            w.combo->setSearchText(k);
+    if (w.combo->currentRow() != 299998)
+        state.SkipWithError("search missed the key");
+}
+BENCHMARK(BM_SearchSortedColumnToALateKey)->Unit(benchmark::kMicrosecond);
+
+void BM_SearchUnsortedColumnToALateKey(benchmark::State& state)
+{
+    ComboWindow w;
+    w.combo->setSearchColumn(2);
+    // The name of the last case, found only by scanning nearly every row.
+    const QString last = w.combo->cell(kCases - 1, 2);
+    for (auto _ : state)
+        w.combo->setSearchText(last);
+    if (w.combo->currentRow() < 0)
+        state.SkipWithError("search missed the key");
+}
+BENCHMARK(BM_SearchUnsortedColumnToALateKey)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
