@@ -25,7 +25,7 @@ void fillCases(qvw::LookupListModel& m, int rows)
     for (int i = 0; i < rows; ++i) {
         const QString suffix = QString::number(i).rightJustified(7, QLatin1Char('0'));
         const QString client = QStringLiteral("C%1").arg(i % 9973, 6, 10, QLatin1Char('0'));
-        const QString name = QStringLiteral("Client %1, Name").arg((i * 7919) % kCases);
+        const QString name = QStringLiteral("Client %1, Name").arg((static_cast<qint64>(i) * 7919) % kCases);
         m.addRow({suffix, client, name, u"Matter description for the case in question"});
     }
     m.endFill();

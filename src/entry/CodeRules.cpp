@@ -562,6 +562,25 @@ void CodeRules::determineElectronicBilling(EntryScreen& s, const QByteArray& cli
         m_hooks.electronicBillingSetup(s.ebRequirement);
 }
 
+void CodeRules::determineElectronicBilling(EntryScreen& s)
+{
+    ValidationFiles& files = m_lookups.files;
+    QByteArray client;
+    QByteArray matter;
+    try {
+        if (!s.ClientCode.trimmed().isEmpty()) {
+            files.LookupClientName(s.ClientCode);
+            client = files.clientRecord();
+        }
+    } catch (const Abort&) {
+        // No client record: the case decides.
+    }
+    if (!s.ClientCode.trimmed().isEmpty() && !s.CaseSuffix.trimmed().isEmpty() &&
+        files.FindCase(false, s.ClientCode, s.CaseSuffix))
+        matter = files.caseRecord();
+    determineElectronicBilling(s, client, matter);
+}
+
 bool CodeRules::ethicalWallViolation(const QByteArray& caseRecord) const
 {
     if (m_wallCode.isNull() || m_wallCode == QLatin1Char(' ') || caseRecord.isEmpty())

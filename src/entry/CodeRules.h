@@ -69,6 +69,9 @@ public:
     // Sets the requirement on the screen ("Electronic bill code(s) required") and runs
     // the electronic-billing setup.
     void determineElectronicBilling(EntryScreen& s, const QByteArray& clientRecord, const QByteArray& caseRecord);
+    // The same from the client and case on the screen (clicking past the case into an
+    // amount, entering the group fields); a client or case not found counts as none.
+    void determineElectronicBilling(EntryScreen& s);
     // True when the case's department code (position 104, 2 characters) contains this
     // workstation's ethical-wall character.
     bool ethicalWallViolation(const QByteArray& caseRecord) const;

@@ -58,7 +58,7 @@ struct BillableSnapshot {
 struct EntryScreen {
     // --- the transaction
     TransactionType type = TransactionType::Fee;
-    bool editing = false;  // a stored transaction opened for editing (Parts of the batch view)
+    bool editing = false;  // a stored transaction opened for editing from the batch
     bool viewOnly = false; // the read-only state of scan mode: merely viewed
 
     // --- field texts (numeric fields hold their right-aligned texts)

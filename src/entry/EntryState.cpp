@@ -30,7 +30,11 @@ ChangeSnapshot snapshotOf(const EntryState& s)
     return c;
 }
 
-void rememberOpenedTransaction(EntryState& s) { s.openedSnapshot = snapshotOf(s); }
+void rememberOpenedTransaction(EntryState& s)
+{
+    s.openedSnapshot = snapshotOf(s);
+    s.entryClean = false;
+}
 
 bool EntryChanged(const EntryState& s)
 {

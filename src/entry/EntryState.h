@@ -91,7 +91,8 @@ struct EntryState : EntryScreen {
 
 // The compared values of the screen now.
 ChangeSnapshot snapshotOf(const EntryState& s);
-// Takes the snapshot of a transaction just opened for editing.
+// A stored transaction was just opened for editing: takes its snapshot and marks the
+// screen as no longer clean.
 void rememberOpenedTransaction(EntryState& s);
 
 // EntryChanged: true when any compared value differs, as text, from the snapshot taken

@@ -199,7 +199,7 @@ SaveOutcome TransactionSaver::save(EntryState& s, SaveSender sender)
         tableField(batch, RB::Fees).setAsFloat(elapsedSeconds);
     }
 
-    // 11 and 12.
+    // 11 and 12: numbering and writing, then the screen for the next transaction.
     return write(s, sender, feesChanged, confirmationChanged);
 }
 
@@ -239,7 +239,7 @@ std::optional<SaveOutcome> TransactionSaver::requiredFields(EntryState& s)
     TitanTable& batch = m_dm.Batch_;
     const EntryMode mode = m_options.Mode;
 
-    // 1. The date shown goes into a record that has none yet.
+    // The date shown goes into a record that has none yet.
     TitanField date = tableField(batch, RB::TransactionDate);
     if (date.isNull() && !blank(s.DateEdit)) {
         const QDate shown = parseDisplayDate(s.DateEdit.trimmed());
@@ -248,10 +248,10 @@ std::optional<SaveOutcome> TransactionSaver::requiredFields(EntryState& s)
         else
             showInformation(QStringLiteral("A date is required."));
     }
-    // 2. A fee without employee.
+    // A fee without employee.
     if (isFee(s.type) && blank(s.EmpCode) && !askYesNo(kEmployeeOmitted))
         return refused(EntryControl::EmpCode);
-    // 3, 4. Client and case.
+    // Client and case.
     if (blank(s.ClientCode)) {
         showInformation(QStringLiteral(" Client information is required."));
         return refused(clientFocus(s, mode));
@@ -260,12 +260,12 @@ std::optional<SaveOutcome> TransactionSaver::requiredFields(EntryState& s)
         showInformation(QStringLiteral(" Case information is required."));
         return refused(caseFocus(s, mode));
     }
-    // 5. The date.
+    // The date.
     if (tableField(batch, RB::TransactionDate).isNull()) {
         showInformation(QStringLiteral("A date is required."));
         return refused(EntryControl::DateEdit);
     }
-    // 6. A grouping code required without blanks.
+    // A grouping code required without blanks.
     if (groupRequirementFor(m_options.GroupsReq, s.type) == QLatin1Char('R') && blank(s.GroupCode)) {
         showInformation(QStringLiteral("A valid grouping code is required!"));
         return refused(EntryControl::GroupCode);
@@ -312,7 +312,8 @@ SaveOutcome TransactionSaver::write(EntryState& s, SaveSender sender, bool feesC
     TitanTable& desc = m_dm.BatchDesc_;
     const bool isNew = !s.editing;
 
-    // 11.1, 11.2: the number of a new transaction; whether an edited one is written.
+    // A new transaction takes the next number; an edited one keeps its own and is written
+    // only when something changed.
     QString sequence;
     bool writeIt = true;
     if (isNew) {
@@ -324,11 +325,11 @@ SaveOutcome TransactionSaver::write(EntryState& s, SaveSender sender, bool feesC
         writeIt = !s.viewOnly && (feesChanged || s.declinedTiming || EntryChanged(s) || confirmationChanged);
     }
 
-    // 11.3
+    // What "Copy previous description" offers next.
     m_lastDescription = s.Description;
     m_pauseRequested = false;
 
-    // 11.4: an edited transaction without changes.
+    // An edited transaction without changes: nothing is written.
     if (!writeIt) {
         batch.cancel();
         return afterSave(s, sender, SaveResult::Unchanged, false);
@@ -344,7 +345,7 @@ SaveOutcome TransactionSaver::write(EntryState& s, SaveSender sender, bool feesC
         if (sequence.trimmed().isEmpty())
             throw Abort(QString());
         if (!isNew) {
-            // 11.2: the lines go, the time segments stay.
+            // The edited transaction's lines go (its time segments stay).
             previousLines = storedLines(sequence);
             if (!previousLines.empty()) {
                 m_dm.DeleteDescriptionLines(true);
@@ -352,7 +353,7 @@ SaveOutcome TransactionSaver::write(EntryState& s, SaveSender sender, bool feesC
                     throw Abort(QString()); // the rule has told the user why
             }
         }
-        // 11.5
+        // The description lines, then the transaction record.
         for (const DescriptionLine& line : lines) {
             desc.insert();
             tableField(desc, RD::SequenceNumber).setAsString(sequence);
@@ -361,10 +362,9 @@ SaveOutcome TransactionSaver::write(EntryState& s, SaveSender sender, bool feesC
             desc.post();
             posted.push_back(desc.bookmark());
         }
-        // 11.7
         batch.post();
     } catch (const std::exception&) {
-        // 11.8: nothing of this save stays; what the transaction had is put back.
+        // Nothing of this save stays; what the transaction had is put back.
         linesSaved = static_cast<int>(posted.size());
         try {
             if (desc.state() == TableState::Insert)
@@ -411,7 +411,7 @@ SaveOutcome TransactionSaver::afterSave(EntryState& s, SaveSender sender, SaveRe
     TitanTable& batch = m_dm.Batch_;
     const bool wasNew = !s.editing;
 
-    // 12.1
+    // Every save: the times reset, the batch list refreshed, the next record begun.
     if (m_hooks.resetTimeFields)
         m_hooks.resetTimeFields(s);
     if (m_hooks.refreshBatchList)
@@ -423,7 +423,7 @@ SaveOutcome TransactionSaver::afterSave(EntryState& s, SaveSender sender, SaveRe
     s.billableFieldsButtonEnabled = true;
 
     if (wasNew) {
-        // 12.2: the next transaction starts from this one's employee, client, case,
+        // After a new transaction the next one starts from its employee, client, case,
         // alternate identifier, group code, rate and date.
         if (m_hooks.updateRecentList)
             m_hooks.updateRecentList(s);
@@ -454,7 +454,8 @@ SaveOutcome TransactionSaver::afterSave(EntryState& s, SaveSender sender, SaveRe
         if (m_hooks.refreshPhaseStatistics)
             m_hooks.refreshPhaseStatistics(s);
     } else {
-        // 12.3
+        // After an edited transaction: scan mode goes on to the next record or opens this
+        // one again; otherwise the screen returns to a new transaction.
         if (m_hooks.refreshDayPicture)
             m_hooks.refreshDayPicture();
         if (s.scanMode) {
@@ -482,7 +483,7 @@ SaveOutcome TransactionSaver::afterSave(EntryState& s, SaveSender sender, SaveRe
         }
     }
 
-    // 12.4: the date shown goes into the record.
+    // The date shown goes into the record.
     if (sender != SaveSender::Application
         && (batch.state() == TableState::Insert || batch.state() == TableState::Edit) && !blank(s.DateEdit)) {
         const QDate shown = parseDisplayDate(s.DateEdit.trimmed());
@@ -490,7 +491,7 @@ SaveOutcome TransactionSaver::afterSave(EntryState& s, SaveSender sender, SaveRe
             tableField(batch, RB::TransactionDate).setAsDate(shown);
     }
 
-    // 12.5: the focus; 12.6: the batch view, which the caller opens after the focus.
+    // The focus; a paused save also opens the batch view, after the focus is set.
     SaveOutcome outcome{result, EntryControl::None, false};
     outcome.openBatchView = m_pauseRequested;
     if (isFee(s.type) && blank(s.EmpCode)) {

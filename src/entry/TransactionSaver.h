@@ -28,8 +28,12 @@
 // ..." (the number of lines still saved and the narrative not saved), the screen keeps
 // what was typed, and the record is started again so the save can be repeated.
 //
+// The time segment of a timed fee is written only after its transaction was written, so a
+// failed save leaves no segment behind either.
+//
 // An edited transaction whose compared values did not change (EntryChanged), whose saved
-// seconds did not change and whose timing was not declined is not written at all.
+// seconds did not change, whose timing was not declined and whose billable values were
+// not changed by the fee confirmation's "&1" is not written at all.
 #pragma once
 
 #include "data/QVWDataModU.h"

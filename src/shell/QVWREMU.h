@@ -55,8 +55,12 @@ class QToolButton;
 
 namespace qvw {
 
+class BatchListGrid;
 class MessageFilter;
 class RegisteredWindow;
+class TComboBoxPlus;
+class TQVDBDateSpinEdit;
+class TQVNumericSpinEdit;
 class TSystemDateForm;
 
 class TForm1 : public QMainWindow {
@@ -134,30 +138,30 @@ public:
     QLineEdit* EditTime = nullptr;            // the clock
     QPushButton* PauseBitBtn = nullptr;
     // Entry fields
-    QComboBox* EmpCode = nullptr;
-    QComboBox* EmpName = nullptr;
-    QLineEdit* DateEdit = nullptr;
+    TComboBoxPlus* EmpCode = nullptr;
+    TComboBoxPlus* EmpName = nullptr;
+    TQVDBDateSpinEdit* DateEdit = nullptr;
     QLabel* LabelDayOfWeek = nullptr;
     QTimeEdit* Time1 = nullptr;
     QTimeEdit* Time2 = nullptr;
     QListWidget* ListBoxTime = nullptr;
-    QComboBox* ClientCode = nullptr;
-    QComboBox* ClientName = nullptr;
-    QComboBox* CaseSuffix = nullptr;
-    QComboBox* AltId = nullptr;
+    TComboBoxPlus* ClientCode = nullptr;
+    TComboBoxPlus* ClientName = nullptr;
+    TComboBoxPlus* CaseSuffix = nullptr;
+    TComboBoxPlus* AltId = nullptr;
     QLabel* LabelClientPhone = nullptr;
     QLabel* LabelCaseDesc = nullptr;
     QLabel* LabelDummyReceptor = nullptr;
     QLabel* LabelDelinquent = nullptr;
-    QComboBox* GroupCode = nullptr;
-    QComboBox* GroupDescription = nullptr;
+    TComboBoxPlus* GroupCode = nullptr;
+    TComboBoxPlus* GroupDescription = nullptr;
     QComboBox* Task = nullptr;
     QComboBox* Activity = nullptr;
     QComboBox* Expense = nullptr;
     QLabel* LabelEBF = nullptr;
-    QLineEdit* Hours = nullptr;
-    QLineEdit* Rate = nullptr;
-    QLineEdit* Amount = nullptr;
+    TQVNumericSpinEdit* Hours = nullptr;
+    TQVNumericSpinEdit* Rate = nullptr;
+    TQVNumericSpinEdit* Amount = nullptr;
     QToolButton* RateInfoBitBtn = nullptr;
     QPushButton* OptFieldsBitBtn = nullptr;   // "&Billable fields"
     QLabel* LabelWUWD = nullptr;
@@ -166,18 +170,18 @@ public:
     QToolButton* SpeedButtonBigDesc = nullptr;
     QToolButton* SBDescFont = nullptr;
     QTabBar* TabControl1 = nullptr;
-    QComboBox* NarrativeCodes = nullptr;
-    QComboBox* NarrativeDescs = nullptr;
+    TComboBoxPlus* NarrativeCodes = nullptr;
+    TComboBoxPlus* NarrativeDescs = nullptr;
     QPushButton* NarrExpBitBtn = nullptr;     // "Expan&d"
     QPushButton* NarrInsBitBtn = nullptr;     // "Inse&rt"
     // Billable fields box
-    QComboBox* BillEmpCode = nullptr;
-    QComboBox* BillEmpName = nullptr;
+    TComboBoxPlus* BillEmpCode = nullptr;
+    TComboBoxPlus* BillEmpName = nullptr;
     QCheckBox* HoldCheckBox = nullptr;
     QCheckBox* NoBillCheckBox = nullptr;
-    QLineEdit* BillableHours = nullptr;
-    QLineEdit* BillableRate = nullptr;
-    QLineEdit* BillableAmount = nullptr;
+    TQVNumericSpinEdit* BillableHours = nullptr;
+    TQVNumericSpinEdit* BillableRate = nullptr;
+    TQVNumericSpinEdit* BillableAmount = nullptr;
     QPushButton* SaveOptFieldsBitBtn = nullptr; // "Sa&ve"
     QPushButton* ExitOptFieldsBitBtn = nullptr; // "Cancel"
     // Command buttons
@@ -200,7 +204,7 @@ public:
     QLineEdit* EditBatchName = nullptr;
     QLabel* LabelAltWSID = nullptr;
     QLabel* LabelAltWSID2 = nullptr;
-    QTableWidget* BatchListGrid = nullptr;
+    qvw::BatchListGrid* BatchListGrid = nullptr;
     QTableWidget* ARGrid = nullptr;
     QPlainTextEdit* GridMemo = nullptr;
     QPushButton* ShowBatchBitBtn = nullptr;   // "&View Batch"
@@ -210,7 +214,7 @@ public:
     QRadioButton* AROff = nullptr;
     // Timers
     QTimer* Timer = nullptr;                  // 10000 ms: shutdown check, timer, presence
-    QTimer* MemoTimer = nullptr;              // 5000 ms: hides the batch list's pop-up
+    QTimer* MemoTimer = nullptr;              // 5000 ms: hides the batch list's pop-up (the list's own)
 
     // ---- menu and commands ---------------------------------------------------------
     // A menu item by its name ("Validate1", "Select1", "EnableEnterKey1", ...); nullptr
@@ -262,9 +266,6 @@ public:
     void Resettodefault1Click();
     void Validate1Click();
     void TimerTimer();
-    void MemoTimerTimer();
-    // Opens the batch list's description pop-up; MemoTimer hides it again.
-    void showGridMemo(const QString& text, int top);
     // The idle handler's steps, run whenever the message queue is empty.
     void runIdle();
     // Asks the idle handler to select the text of the hours, rate or amount field once it
@@ -391,9 +392,6 @@ private:
     bool m_destroyed = false;
     bool m_workstationRegistered = false;
     bool m_waitCursor = false;
-    int m_memoTicks = 0;
-    int m_heightBeforeMemo = -1;
-    bool m_memoOpen = false;
 };
 
 } // namespace qvw

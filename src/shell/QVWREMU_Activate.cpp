@@ -7,6 +7,9 @@
 
 #include "data/DataLocations.h"
 #include "data/DateFmtu.h"
+#include "entry/ComboBoxPlusU.h"
+#include "entry/QVDateSpinEditU.h"
+#include "entry/QVNumericSpinEditU.h"
 #include "platform/Clock.h"
 #include "platform/Drives.h"
 #include "platform/Environment.h"
@@ -14,7 +17,6 @@
 #include "platform/Prompter.h"
 #include "platform/WindowRegistry.h"
 #include "shell/Diagnostics.h"
-#include "shell/EntryControlKinds.h"
 #include "shell/MainWindowRules.h"
 #include "shell/ProgramEnd.h"
 #include "shell/QvwApplication.h"
@@ -256,10 +258,9 @@ void TForm1::applyValidationOffSwitches()
 {
     trace(QStringLiteral("applyValidationOffSwitches"));
     setCommandEnabled(QStringLiteral("RequireGroupingCodes1"), false);
-    const EntryControlKinds kinds = entryControlKinds();
-    for (QComboBox* c : {EmpCode, EmpName, ClientCode, ClientName, CaseSuffix, AltId, GroupCode, GroupDescription,
-                         NarrativeCodes, NarrativeDescs, BillEmpCode, BillEmpName})
-        kinds.setLookupEnabled(c, false);
+    for (TComboBoxPlus* c : {EmpCode, EmpName, ClientCode, ClientName, CaseSuffix, AltId, GroupCode, GroupDescription,
+                             NarrativeCodes, NarrativeDescs, BillEmpCode, BillEmpName})
+        c->setPlainMode(true);
     choice(QStringLiteral("EntryMode")).check(QStringLiteral("1"));
     applyCaseSelectionTabStops(1);
     for (const char* name : {"Select2", "Select3", "Select4", "ClientView1", "CaseView1", "SpeedButton2",

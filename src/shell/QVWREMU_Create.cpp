@@ -2,7 +2,11 @@
 // (FormShow), each step a method of its own, run in the order the lifecycle fixes.
 #include "shell/QVWREMU.h"
 
+#include "batch/BatchListGrid.h"
 #include "data/DataLocations.h"
+#include "entry/ComboBoxPlusU.h"
+#include "entry/QVDateSpinEditU.h"
+#include "entry/QVNumericSpinEditU.h"
 #include "platform/Clock.h"
 #include "platform/Environment.h"
 #include "platform/FileNames.h"
@@ -319,8 +323,8 @@ void TForm1::moveLayoutForDefaultSize()
     // The figures' fields take the width of their characters in this screen's font, and
     // each field and its label follow the one before.
     int x = Hours->x();
-    for (QLineEdit* e : {Hours, Rate, Amount}) {
-        const int chars = e->maxLength();
+    for (TQVNumericSpinEdit* e : {Hours, Rate, Amount}) {
+        const int chars = e->MaxNumLength();
         e->setGeometry(x, e->y(), e->fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('0'))) + 12, e->height());
         if (QLabel* l = m_fieldLabels.value(e->objectName()))
             l->move(x, l->y());
@@ -374,7 +378,7 @@ void TForm1::rememberDesignSize()
     DesignWidth = m_content->width();
     DesignHeight = m_content->height();
     if (ScreenSizeLevel == 0)
-        BatchListGrid->resize(BatchListGrid->width(), BatchListGrid->height() >= 68 ? 67 : 51);
+        BatchListGrid->showDataRows(BatchListGrid->height() >= 68 ? 3 : 2); // 67 or 51 pixels
 }
 
 void TForm1::setPrinterFont()

@@ -3,7 +3,10 @@
 // area whose bars appear only while the window is smaller than its design size.
 #include "shell/QVWREMU.h"
 
-#include "shell/EntryControlKinds.h"
+#include "batch/BatchListGrid.h"
+#include "entry/ComboBoxPlusU.h"
+#include "entry/QVDateSpinEditU.h"
+#include "entry/QVNumericSpinEditU.h"
 #include "shell/MainWindowRules.h"
 #include "shell/SplashU.h"
 
@@ -108,6 +111,24 @@ QFrame* frameShape(QWidget* parent, const QString& name, int x, int y, int width
     return place(f, name, x, y, width, height);
 }
 
+// A lookup combo of at most `maxLength` characters (0: no limit); letters typed into the
+// employee, client and case fields are made upper case.
+TComboBoxPlus* lookupCombo(QWidget* parent, int maxLength)
+{
+    auto* c = new TComboBoxPlus(parent);
+    if (maxLength > 0)
+        c->setMaxLength(maxLength);
+    return c;
+}
+
+// A numeric spin edit of 8 (hours) or 12 (rates and amounts) characters.
+TQVNumericSpinEdit* numericSpinEdit(QWidget* parent, int maxLength)
+{
+    auto* e = new TQVNumericSpinEdit(parent);
+    e->setMaxNumLength(maxLength);
+    return e;
+}
+
 } // namespace
 
 void TForm1::buildControls()
@@ -134,6 +155,18 @@ void TForm1::buildControls()
     buildCommandButtons(m_mainPanel);
     buildBatchArea(m_mainPanel);
     setDesignTabOrder();
+    // Letters typed into the employee, client and case fields are always upper case.
+    for (TComboBoxPlus* c : {EmpCode, EmpName, ClientCode, ClientName, CaseSuffix, BillEmpCode, BillEmpName})
+        c->setUpperCaseTyping(true);
+    // Rates and amounts step by more than hours (ten-thousandths).
+    for (TQVNumericSpinEdit* e : {Rate, BillableRate}) {
+        e->setSmallIncrement(2500);
+        e->setLargeIncrement(100000);
+    }
+    for (TQVNumericSpinEdit* e : {Amount, BillableAmount}) {
+        e->setSmallIncrement(100000);
+        e->setLargeIncrement(1000000);
+    }
 
     m_content->resize(793 + 2 * kDesignOffset, 602 + 2 * kDesignOffset);
 
@@ -141,10 +174,6 @@ void TForm1::buildControls()
     Timer->setObjectName(QStringLiteral("Timer"));
     Timer->setInterval(10000);
     connect(Timer, &QTimer::timeout, this, &TForm1::TimerTimer);
-    MemoTimer = new QTimer(this);
-    MemoTimer->setObjectName(QStringLiteral("MemoTimer"));
-    MemoTimer->setInterval(5000);
-    connect(MemoTimer, &QTimer::timeout, this, &TForm1::MemoTimerTimer);
 }
 
 void TForm1::buildToolBar(QWidget* content)
@@ -223,15 +252,14 @@ void TForm1::buildRightCorner(QWidget* content)
 
 void TForm1::buildEntryFields(QWidget* p)
 {
-    const EntryControlKinds kinds = entryControlKinds();
     const auto combo = [&](const QString& name, int maxLength, int tag, int x, int y, int w) {
-        QComboBox* c = place(kinds.lookupCombo(p, maxLength), name, x, y, w, 22);
+        TComboBoxPlus* c = place(lookupCombo(p, maxLength), name, x, y, w, 22);
         if (tag)
             setTag(c, tag);
         return c;
     };
     const auto number = [&](QWidget* parent, const QString& name, int maxLength, int tag, int x, int y, int w) {
-        QLineEdit* e = place(kinds.numericSpinEdit(parent, maxLength), name, x, y, w, 22);
+        TQVNumericSpinEdit* e = place(numericSpinEdit(parent, maxLength), name, x, y, w, 22);
         setTag(e, tag);
         return e;
     };
@@ -247,7 +275,8 @@ void TForm1::buildEntryFields(QWidget* p)
     caption(QStringLiteral("EmpName"), QStringLiteral("Employee Name"), 78, 4);
     EmpName = combo(QStringLiteral("EmpName"), 0, 101, 78, 20, 184);
     caption(QStringLiteral("DateEdit"), QStringLiteral("Date"), 266, 4);
-    DateEdit = place(kinds.dateSpinEdit(p), QStringLiteral("DateEdit"), 266, 20, 86, 22);
+    DateEdit = place(new TQVDBDateSpinEdit(p), QStringLiteral("DateEdit"), 266, 20, 86, 22);
+    DateEdit->setMsgPos(MsgPlacement::DownLeft);
     setTag(DateEdit, 102);
     LabelDayOfWeek = label(p, QStringLiteral("LabelDayOfWeek"), QString(), 356, 24, 70);
     Time1 = place(new QTimeEdit(p), QStringLiteral("Time1"), 430, 20, 72, 22);
@@ -347,26 +376,25 @@ void TForm1::buildEntryFields(QWidget* p)
 
 void TForm1::buildBillableBox(QWidget* p)
 {
-    const EntryControlKinds kinds = entryControlKinds();
     m_billableBox = place(new QGroupBox(QStringLiteral("  Billable Fields  "), p), QStringLiteral("billableBox"), 8, 194, 560, 134);
     QGroupBox* b = m_billableBox;
     label(b, QStringLiteral("LabelBillableEmployee"), QStringLiteral("Billable Employee"), 8, 16);
     m_fieldLabels[QStringLiteral("BillEmpCode")] = label(b, QStringLiteral("LabelBillEmpCode"), QStringLiteral("Code"), 8, 32);
-    BillEmpCode = place(kinds.lookupCombo(b, 4), QStringLiteral("BillEmpCode"), 8, 48, 60, 22);
+    BillEmpCode = place(lookupCombo(b, 4), QStringLiteral("BillEmpCode"), 8, 48, 60, 22);
     setTag(BillEmpCode, 115);
     m_fieldLabels[QStringLiteral("BillEmpName")] = label(b, QStringLiteral("LabelBillEmpName"), QStringLiteral("Name"), 72, 32);
-    BillEmpName = place(kinds.lookupCombo(b, 0), QStringLiteral("BillEmpName"), 72, 48, 190, 22);
+    BillEmpName = place(lookupCombo(b, 0), QStringLiteral("BillEmpName"), 72, 48, 190, 22);
     setTag(BillEmpName, 116);
     HoldCheckBox = place(new QCheckBox(QStringLiteral("Hold"), b), QStringLiteral("HoldCheckBox"), 280, 48, 60, 20);
     NoBillCheckBox = place(new QCheckBox(QStringLiteral("No Bill"), b), QStringLiteral("NoBillCheckBox"), 344, 48, 80, 20);
     m_fieldLabels[QStringLiteral("BillableHours")] = label(b, QStringLiteral("LabelBillableHours"), QStringLiteral("Billable Hours"), 8, 78);
-    BillableHours = place(kinds.numericSpinEdit(b, 8), QStringLiteral("BillableHours"), 8, 94, 76, 22);
+    BillableHours = place(numericSpinEdit(b, 8), QStringLiteral("BillableHours"), 8, 94, 76, 22);
     setTag(BillableHours, 117);
     m_fieldLabels[QStringLiteral("BillableRate")] = label(b, QStringLiteral("LabelBillableRate"), QStringLiteral("Billable Rate"), 88, 78);
-    BillableRate = place(kinds.numericSpinEdit(b, 12), QStringLiteral("BillableRate"), 88, 94, 104, 22);
+    BillableRate = place(numericSpinEdit(b, 12), QStringLiteral("BillableRate"), 88, 94, 104, 22);
     setTag(BillableRate, 118);
     m_fieldLabels[QStringLiteral("BillableAmount")] = label(b, QStringLiteral("LabelBillableAmount"), QStringLiteral("Billable Amount"), 196, 78);
-    BillableAmount = place(kinds.numericSpinEdit(b, 12), QStringLiteral("BillableAmount"), 196, 94, 104, 22);
+    BillableAmount = place(numericSpinEdit(b, 12), QStringLiteral("BillableAmount"), 196, 94, 104, 22);
     setTag(BillableAmount, 119);
     SaveOptFieldsBitBtn = button(b, QStringLiteral("SaveOptFieldsBitBtn"), QStringLiteral("Sa&ve"), 380, 92, 80, 26);
     ExitOptFieldsBitBtn = button(b, QStringLiteral("ExitOptFieldsBitBtn"), QStringLiteral("Cancel"), 466, 92, 80, 26);
@@ -408,11 +436,11 @@ void TForm1::buildBatchArea(QWidget* p)
     setTextColour(LabelAltWSID2, kNavy);
     LabelAltWSID2->hide();
 
-    BatchListGrid = place(entryControlKinds().batchList(p), QStringLiteral("BatchListGrid"), 8, 408, 640, 68);
-    BatchListGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    BatchListGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    BatchListGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    BatchListGrid = place(new qvw::BatchListGrid(p), QStringLiteral("BatchListGrid"), 8, 408, 640, 68);
     BatchListGrid->setFocusPolicy(Qt::NoFocus);
+    // The list's description pop-up and the timer that hides it are the list's own.
+    GridMemo = BatchListGrid->GridMemo();
+    MemoTimer = BatchListGrid->MemoTimer();
 
     ARGrid = place(new QTableWidget(4, 7, p), QStringLiteral("ARGrid"), 8, 408, 640, 68);
     ARGrid->horizontalHeader()->hide();
@@ -422,10 +450,6 @@ void TForm1::buildBatchArea(QWidget* p)
     ARGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ARGrid->setFocusPolicy(Qt::NoFocus);
     ARGrid->hide();
-
-    GridMemo = place(new QPlainTextEdit(p), QStringLiteral("GridMemo"), 8, 430, 640, 60);
-    GridMemo->setReadOnly(true);
-    GridMemo->hide();
 
     ShowBatchBitBtn = button(p, QStringLiteral("ShowBatchBitBtn"), QStringLiteral("&View Batch"), 8, 482, 110, 28);
     BitBtnTime = button(p, QStringLiteral("BitBtnTime"), QStringLiteral("Day Pict&ure"), 122, 482, 110, 28);

@@ -2,6 +2,7 @@
 // commands, the validation switch, and what happens when it is closed and destroyed.
 #include "shell/QVWREMU.h"
 
+#include "batch/BatchListGrid.h"
 #include "data/BFilesU2.h"
 #include "data/DataLocations.h"
 #include "platform/Abort.h"
@@ -9,6 +10,8 @@
 #include "platform/FileNames.h"
 #include "platform/Process.h"
 #include "platform/Prompter.h"
+#include "entry/ComboBoxPlusU.h"
+#include "entry/QVNumericSpinEditU.h"
 #include "shell/Diagnostics.h"
 #include "shell/MainWindowRules.h"
 #include "shell/ProgramEnd.h"
@@ -30,6 +33,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -64,45 +68,6 @@ void TForm1::TimerTimer()
         guarded(m_hooks.timerTick);
     if (m_hooks.sendPresence)
         guarded(m_hooks.sendPresence);
-}
-
-void TForm1::showGridMemo(const QString& text, int top)
-{
-    GridMemo->setPlainText(text);
-    GridMemo->move(GridMemo->x(), top);
-    if (!m_memoOpen)
-        m_heightBeforeMemo = m_content->height();
-    // The pop-up may reach below the window; the window grows for it until it is hidden.
-    const int needed = m_mainPanel->y() + top + GridMemo->height() + 8;
-    if (needed > m_content->height()) {
-        m_content->resize(m_content->width(), needed);
-        resize(width(), height() + needed - m_heightBeforeMemo);
-    }
-    GridMemo->show();
-    GridMemo->raise();
-    m_memoOpen = true;
-    m_memoTicks = 0;
-    MemoTimer->start();
-}
-
-void TForm1::MemoTimerTimer()
-{
-    if (!m_memoOpen) {
-        MemoTimer->stop();
-        return;
-    }
-    // The first tick after the pop-up opened is ignored: it stays between 5 and 10 seconds.
-    if (++m_memoTicks < 2)
-        return;
-    GridMemo->hide();
-    MemoTimer->stop();
-    m_memoOpen = false;
-    if (m_heightBeforeMemo >= 0 && m_heightBeforeMemo != m_content->height()) {
-        const int shrink = m_content->height() - m_heightBeforeMemo;
-        m_content->resize(m_content->width(), m_heightBeforeMemo);
-        resize(width(), height() - shrink);
-    }
-    m_heightBeforeMemo = -1;
 }
 
 // ---- idle -----------------------------------------------------------------------------
@@ -257,16 +222,16 @@ void TForm1::applyScreenSize(int level, bool withMessages)
     for (QWidget* w : std::initializer_list<QWidget*>{Hours, Rate, Amount, BillableHours, BillableRate, BillableAmount})
         w->setFont(figures);
     // Lookup lists one point smaller than their field.
-    for (QComboBox* c : {EmpCode, EmpName, ClientCode, ClientName, CaseSuffix, AltId, GroupCode, GroupDescription,
-                         NarrativeCodes, NarrativeDescs, BillEmpCode, BillEmpName}) {
+    for (TComboBoxPlus* c : {EmpCode, EmpName, ClientCode, ClientName, CaseSuffix, AltId, GroupCode, GroupDescription,
+                             NarrativeCodes, NarrativeDescs, BillEmpCode, BillEmpName}) {
         QFont f = c->font();
         f.setPointSizeF(qMax(1.0, f.pointSizeF() - 1));
-        c->view()->setFont(f);
+        if (QWidget* list = c->listView())
+            list->setFont(f);
     }
-    // The batch list: taller rows, four of them.
-    QHeaderView* rows = BatchListGrid->verticalHeader();
-    rows->setDefaultSectionSize(rows->defaultSectionSize() + scale.rowGrowth);
-    BatchListGrid->resize(BatchListGrid->width(), 4 * rows->defaultSectionSize() + 3);
+    // The batch list: taller rows, four of them (the header and three transactions).
+    BatchListGrid->setRowHeightPixels(BatchListGrid->rowHeightPixels() + scale.rowGrowth);
+    BatchListGrid->showDataRows(3);
 
     // The receivables grid lays itself out again for the new size.
     if (m_hooks.initAccountsReceivable)

@@ -1,20 +1,17 @@
 // The system date dialog.
 #include "shell/SysDateU.h"
 
-#include "data/DateFmtu.h"
+#include "entry/QVDateSpinEditU.h"
 #include "platform/Clock.h"
 #include "platform/Environment.h"
 #include "platform/FileNames.h"
 #include "platform/Prompter.h"
-#include "shell/EntryControlKinds.h"
 #include "shell/Settings.h"
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -27,7 +24,6 @@ QDate today() { return clock().now().date(); }
 
 QString displayDate(const QDate& d) { return d.toString(env::shortDateFormat()); }
 
-QString dayName(const QDate& d) { return QLocale::system().dayName(d.dayOfWeek(), QLocale::LongFormat); }
 
 } // namespace
 
@@ -49,7 +45,7 @@ TSystemDateForm::TSystemDateForm(const QString& workstationId, const QString& pr
     };
     LabelTodaysDate = new QLabel(QStringLiteral("Today's Date is:"), this);
     place(LabelTodaysDate, QStringLiteral("LabelTodaysDate"), 20, 24, 110, 22);
-    SysDateEdit = entryControlKinds().dateSpinEdit(this);
+    SysDateEdit = new TQVDateSpinEdit(this);
     place(SysDateEdit, QStringLiteral("SysDateEdit"), 134, 24, 100, 22);
     LabelDayName = new QLabel(this);
     place(LabelDayName, QStringLiteral("LabelDayName"), 240, 24, 90, 22);
@@ -179,26 +175,21 @@ void TSystemDateForm::SysDateEditEnter()
 {
     if (!SysDateEdit->text().trimmed().isEmpty())
         return;
-    const QDate d = today();
-    LabelDayName->setText(dayName(d));
     m_warnings = mainwindow::dateWarnings(ReadSetting(QStringLiteral("DowWarn")), ReadSetting(QStringLiteral("PastDays")),
                                           ReadSetting(QStringLiteral("FutureDays")));
-    entryControlKinds().setDateWarnings(SysDateEdit, m_warnings);
-    SysDateEdit->setText(displayDate(d));
+    SysDateEdit->setDateWarnings(m_warnings.days, m_warnings.pastDays, m_warnings.futureDays);
+    SysDateEdit->setDate(today());
+    SysDateEditChange();
 }
 
-void TSystemDateForm::SysDateEditChange()
-{
-    const QDate d = parseDisplayDate(SysDateEdit->text());
-    LabelDayName->setText(d.isValid() ? dayName(d) : QString());
-}
+void TSystemDateForm::SysDateEditChange() { LabelDayName->setText(SysDateEdit->dayOfWeekText()); }
 
 void TSystemDateForm::OKClick()
 {
     if (m_closing)
         return;
     m_closing = true;
-    const QDate d = parseDisplayDate(SysDateEdit->text());
+    const QDate d = SysDateEdit->date();
     if (d.isValid()) {
         m_workingDate = d;
     } else {

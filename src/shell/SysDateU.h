@@ -13,11 +13,12 @@
 #include <optional>
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QWidget;
 
 namespace qvw {
+
+class TQVDateSpinEdit;
 
 class TSystemDateForm : public QDialog {
     Q_OBJECT
@@ -32,7 +33,7 @@ public:
     TSystemDateForm(const QString& workstationId, const QString& programDir, Links links, QWidget* parent = nullptr);
 
     QLabel* LabelTodaysDate = nullptr; // "Today's Date is:"
-    QLineEdit* SysDateEdit = nullptr;
+    TQVDateSpinEdit* SysDateEdit = nullptr;
     QLabel* LabelDayName = nullptr;
     QPushButton* BitBtnOK = nullptr;
     QWidget* PanelWsid = nullptr;

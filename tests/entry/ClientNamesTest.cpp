@@ -61,4 +61,19 @@ TEST_F(ClientNamesTest, FindsByCodeAndByName)
     EXPECT_EQ(ClientNames::namePart(list.entry(0)), QStringLiteral("Acme Manufacturing, Inc."));
 }
 
+TEST(ClientNamesEntryTest, OnlyTheEndsOfTheJoinedNameAreTrimmed)
+{
+    ClientNames list;
+    list.clear();
+    list.add("LEE    ", " Lee ", "  Ann  ", "");
+    list.add("WEI    ", "     ", " Wei ", "");
+    list.add("SOLO   ", "Solo Corp.", "      ", "");
+    list.sortEntries();
+    list.buildIndexes();
+    // Trimmed (trimmed last name, a blank, first name): blanks inside stay.
+    EXPECT_EQ(QString(list.entry(0)), QStringLiteral("Lee   Ann  ( LEE )"));
+    EXPECT_EQ(QString(list.entry(1)), QStringLiteral("Wei  ( WEI )"));
+    EXPECT_EQ(QString(list.entry(2)), QStringLiteral("Solo Corp.  ( SOLO )"));
+}
+
 } // namespace

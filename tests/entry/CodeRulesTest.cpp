@@ -484,6 +484,15 @@ TEST_F(CodeRulesTest, InactiveClientsCaseRequirementComesFromTheCase)
     newFeeFor("OLDCO");
     leaveCase("1");
     EXPECT_EQ(screen.ebRequirement, 5);
+
+    // Determined again from what the screen holds (clicking past the case).
+    screen.ebRequirement = 0;
+    codes.determineElectronicBilling(screen);
+    EXPECT_EQ(screen.ebRequirement, 5);
+    screen.ClientCode = QStringLiteral("ACME");
+    screen.CaseSuffix.clear();
+    codes.determineElectronicBilling(screen);
+    EXPECT_EQ(screen.ebRequirement, 6);
 }
 
 TEST_F(CodeRulesTest, AlternateIdentifierSelectsTheCase)

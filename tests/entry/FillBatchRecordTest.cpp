@@ -2,6 +2,7 @@
 // screen, in a pending new record and in a stored one taken into editing.
 #include "SaveTestSupport.h"
 
+#include "data/DateFmtu.h"
 #include "entry/FillBatchRecord.h"
 
 #include <gtest/gtest.h>

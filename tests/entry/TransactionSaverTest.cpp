@@ -703,6 +703,69 @@ TEST_F(SaveTest, ReadOnlyScanRecordIsNeverWritten)
     EXPECT_EQ(enableEditing, 1);
 }
 
+TEST_F(SaveTest, ChangingTheBillableValuesInTheConfirmationWritesAnUnchangedEdit)
+{
+    start();
+    EntryState s = feeScreen();
+    s.BillableHours = hoursText(1.5);
+    s.BillableAmount = moneyText(225);
+    confirmation.answers = {FeeConfirmationAnswer::SaveAsIs};
+    ASSERT_EQ(save(s).result, SaveResult::Written);
+
+    // Opened and saved untouched, but "&1" in the confirmation changes the record.
+    EntryState edit = openForEditing(feeScreen());
+    edit.BillableHours = hoursText(1.5);
+    edit.BillableAmount = moneyText(225);
+    rememberOpenedTransaction(edit);
+    confirmation.answers = {FeeConfirmationAnswer::ChangeBillable};
+    EXPECT_EQ(save(edit).result, SaveResult::Written);
+    Rec expected; // billable values now those of the actual ones
+    EXPECT_EQ(transactions().front(), bytesOf(expected));
+    EXPECT_EQ(lines().size(), 1u);
+}
+
+TEST_F(SaveTest, ScanModeGoesOnAsItsSwitchesSay)
+{
+    struct Row {
+        const char* name;
+        bool getNext, modifyDown;
+        SaveSender sender;
+        std::vector<QString> calls;
+    };
+    const Row rows[] = {
+        {"next record after Save", true, true, SaveSender::SaveButton,
+         {QStringLiteral("modify"), QStringLiteral("next")}},
+        {"save keys keep Modify down", true, true, SaveSender::MainWindow, {}},
+        {"navigator button carried out", true, true, SaveSender::NavigatorButton,
+         {QStringLiteral("modify"), QStringLiteral("navigator")}},
+        {"leaving scan mode", true, false, SaveSender::Application, {}},
+        {"same record opened again", false, true, SaveSender::SaveButton,
+         {QStringLiteral("modify"), QStringLiteral("enable")}},
+    };
+    start();
+    EntryState first = feeScreen();
+    ASSERT_EQ(save(first).result, SaveResult::Written);
+    std::vector<QString> calls;
+    SaveHooks& h = saver->hooks();
+    h.SBScanEditClick = [&](EntryState&) { calls.push_back(QStringLiteral("modify")); };
+    h.nextRecord = [&](EntryState&) { calls.push_back(QStringLiteral("next")); };
+    h.navigatorButton = [&](EntryState&) { calls.push_back(QStringLiteral("navigator")); };
+    h.EnableEditing = [&](EntryState&) { calls.push_back(QStringLiteral("enable")); };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        calls.clear();
+        EntryState edit = openForEditing(feeScreen());
+        edit.scanMode = true;
+        edit.getNextOnSave = row.getNext;
+        edit.modifyDown = row.modifyDown;
+        edit.Amount = edit.BillableAmount = moneyText(310);
+        EXPECT_EQ(save(edit, row.sender).result, SaveResult::Written);
+        EXPECT_EQ(calls, row.calls);
+        // Scan mode begins no new record.
+        EXPECT_NE(dm.Batch_.state(), TableState::Insert);
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Description lines
 

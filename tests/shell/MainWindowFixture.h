@@ -7,6 +7,7 @@
 #include "SettingsFixture.h"
 
 #include "data/DataLocations.h"
+#include "entry/QVDateSpinEditU.h"
 #include "shell/ProgramEnd.h"
 #include "shell/QVWREMU.h"
 #include "shell/SysDateU.h"

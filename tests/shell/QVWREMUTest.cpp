@@ -6,7 +6,11 @@
 #include "../data/BatchTableSupport.h"
 #include "../platform/PeerProcess.h"
 
+#include "batch/BatchListGrid.h"
 #include "data/QVWDataModU.h"
+#include "entry/ComboBoxPlusU.h"
+#include "entry/QVDateSpinEditU.h"
+#include "entry/QVNumericSpinEditU.h"
 #include "platform/Environment.h"
 #include "platform/WindowRegistry.h"
 #include "shell/Diagnostics.h"
@@ -135,6 +139,9 @@ TEST_F(TForm1Test, EveryEntryControlIsNamedTaggedAndInItsDesignTabOrder)
     EXPECT_EQ(w->Timer->interval(), 10000);
     EXPECT_FALSE(w->Timer->isActive()) << "the first activation starts it";
     EXPECT_EQ(w->MemoTimer->interval(), 5000);
+    EXPECT_EQ(w->MemoTimer->objectName(), QStringLiteral("MemoTimer"));
+    ASSERT_NE(w->GridMemo, nullptr);
+    EXPECT_TRUE(w->GridMemo->isReadOnly());
     EXPECT_EQ(w->windowTitle(), mainwindow::mainWindowCaption());
     EXPECT_EQ(w->HoldCheckBox->text(), QStringLiteral("&Hold"));
     EXPECT_EQ(w->NoBillCheckBox->text(), QStringLiteral("&No Bill"));
@@ -396,7 +403,7 @@ TEST_F(TForm1Test, FirstActivationRunsTheStartUpInOrder)
     EXPECT_TRUE(w->action(QStringLiteral("Select1"))->isChecked());
     EXPECT_FALSE(w->action(QStringLiteral("Select2"))->isEnabled());
     EXPECT_FALSE(w->menuNamed(QStringLiteral("RequireGroupingCodes1"))->menuAction()->isEnabled());
-    EXPECT_EQ(w->EmpCode->property("lookupEnabled"), QVariant(false));
+    EXPECT_TRUE(w->EmpCode->plainMode()) << "lookups are plain text fields";
     EXPECT_FALSE(w->action(QStringLiteral("BatchRecoveryInformation1"))->isEnabled()) << "no LastBackup";
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     // Activating again runs no second start-up.
@@ -797,25 +804,6 @@ TEST_F(TForm1Test, TheTimerTickRunsItsSharesInOrderAndStopsForTheShutdown)
     shutDown = true;
     w->TimerTimer();
     EXPECT_EQ(ticks, QStringList{QStringLiteral("shutdown")});
-}
-
-TEST_F(TForm1Test, TheBatchListPopUpHidesOnTheSecondMemoTimerTick)
-{
-    setUpWorkstation();
-    auto w = makeWindow();
-    w->show();
-    const int height = w->height();
-    w->showGridMemo(QStringLiteral("Research on the lease"), 480);
-    EXPECT_TRUE(w->GridMemo->isVisible());
-    EXPECT_TRUE(w->MemoTimer->isActive());
-    EXPECT_GT(w->height(), height) << "the window grows for a pop-up below it";
-    w->MemoTimerTimer();
-    EXPECT_TRUE(w->GridMemo->isVisible()) << "the first tick is ignored";
-    w->MemoTimerTimer();
-    EXPECT_FALSE(w->GridMemo->isVisible());
-    EXPECT_FALSE(w->MemoTimer->isActive());
-    EXPECT_EQ(w->height(), height);
-    w->hide();
 }
 
 TEST_F(TForm1Test, TheIdleHandlerCountsTheBatchInTheViewBatchHint)

@@ -3,6 +3,7 @@
 // cancel, and the workstation's name panel in each state of the remote users list.
 #include "MainWindowFixture.h"
 
+#include "entry/QVDateSpinEditU.h"
 #include "shell/SysDateU.h"
 
 #include <QKeyEvent>
@@ -50,7 +51,10 @@ TEST_F(SysDateTest, EnteringTheEmptyFieldFillsTodayWithItsDayAndTheStoredWarning
     EXPECT_EQ(d.dateWarnings().days, QStringLiteral("17"));
     EXPECT_EQ(d.dateWarnings().pastDays, 0) << "an unreadable number counts as 0";
     EXPECT_EQ(d.dateWarnings().futureDays, 30);
-    EXPECT_EQ(d.SysDateEdit->property("numDaysFuture").toInt(), 30);
+    EXPECT_EQ(d.SysDateEdit->NumDaysFuture(), 30);
+    EXPECT_TRUE(d.SysDateEdit->FutureWarning());
+    EXPECT_FALSE(d.SysDateEdit->PastWarning());
+    EXPECT_EQ(d.SysDateEdit->DaysToWarn(), QStringLiteral("17"));
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Quorvel Remote for Windows"));
     EXPECT_EQ(d.LabelTodaysDate->text(), QStringLiteral("Today's Date is:"));
 
