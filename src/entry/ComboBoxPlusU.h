@@ -8,9 +8,12 @@
 // chosenFromList; chosenRow() remembers the row until the user edits the text again.
 //
 // Keys while the list is open: Up, Down, PgUp, PgDn move in it, Enter chooses, Escape
-// closes; every other key goes to the field as typed. F4 or Alt+Down opens and closes the
-// list; with dropDownOnTyping a typed character opens it. The list closes when the field
-// is left. In plain mode (validation off) there is no list button, no list and no search:
+// closes; every other key goes to the field as typed (keys that reach the list's own
+// window arrive at the field as its key events, so a window's key filter on the field sees
+// them; while ListVisible() such a filter should leave Enter, Escape and the moving keys to
+// the list). F4 or Alt+Down opens and closes the list; with dropDownOnTyping a typed
+// character opens it (droppedDown comes before the character is in the field). The list
+// closes when the field is left. In plain mode (validation off) there is no list button, no list and no search:
 // the field is a plain text field. With upperCaseTyping, letters the user types or pastes
 // are made upper case (text set by the program is kept as it is).
 #pragma once

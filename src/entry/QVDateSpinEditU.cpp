@@ -121,7 +121,7 @@ void TQVDateSpinEdit::keyPressEvent(QKeyEvent* e)
     int at = cursorPosition();
     if (hasSelectedText()) {
         at = selectionStart();
-        before.remove(at, selectedText().size());
+        before.remove(at, selectionLength());
     }
     const bool atEnd = at == before.size();
     EntryLineEdit::keyPressEvent(e);

@@ -36,7 +36,7 @@ numspin::EditState TQVNumericSpinEdit::editState() const
     s.cursor = cursorPosition();
     if (hasSelectedText()) {
         s.selStart = selectionStart();
-        s.selLength = static_cast<int>(selectedText().size());
+        s.selLength = selectionLength();
     }
     return s;
 }
