@@ -1,12 +1,31 @@
 // The links between the start-up, the main window and the other units of the program.
 #include "shell/ProgramLinks.h"
 
+#include "batch/BatchArea.h"
+#include "batch/BatchListGrid.h"
+#include "batch/BatchNameEditor.h"
+#include "batch/BatchNameStore.h"
+#include "batch/BatchNameU.h"
+#include "batch/BatchTables.h"
+#include "batch/DestroyU.h"
+#include "batch/EraseU.h"
+#include "data/BFilesU2.h"
 #include "data/DataLocations.h"
+#include "data/QVWDataModU.h"
+#include "entry/ComboBoxPlusU.h"
+#include "entry/EBFRules.h"
+#include "entry/EntryLookups.h"
+#include "entry/NarrativeCodes.h"
+#include "entry/QVDateSpinEditU.h"
 #include "platform/Abort.h"
+#include "platform/Clock.h"
+#include "platform/Prompter.h"
 #include "shell/Diagnostics.h"
+#include "shell/EntryLinks.h"
 #include "shell/ProgramEnd.h"
 #include "shell/QVWREMU.h"
 #include "shell/RegStuffU.h"
+#include "shell/Settings.h"
 #include "shell/SettingsCommand.h"
 #include "shell/QvwApplication.h"
 #include "shell/Startup.h"
@@ -15,8 +34,12 @@
 #include "users/WorkstationTracker.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
+#include <QMetaObject>
+#include <QPointer>
 #include <QTimer>
+#include <memory>
 
 namespace qvw {
 
@@ -131,6 +154,10 @@ void linkUsers(Startup& startup)
     };
     h.lookupWorkstationName = [u](const QString& id) { return lookUpName(u->programDir, id); };
     h.loadRemoteUsers = [u] {
+        // No users list is the normal state of a new installation: the system date dialog
+        // already says so, so only an existing list is read (and its failures shown).
+        if (!usersFileExists(u->programDir))
+            return;
         try {
             LoadOwnUser(u->programDir, shellState().WorkstationId);
         } catch (...) {
@@ -143,11 +170,276 @@ void linkUsers(Startup& startup)
     startup.setMainWindowReady(ready);
 }
 
+// ---- the batch ------------------------------------------------------------------
+
+// The batch pieces of the main window. The area and the name editor are children of the
+// data module, so they go before the main window whose widgets they point at; the
+// tables outlive both.
+struct BatchLink {
+    std::unique_ptr<BatchTables> tables;
+    QPointer<BatchArea> area;
+    QPointer<BatchNameEditor> names;
+    QPointer<TBatchNameForm> nameForm;
+};
+
+// The Options menu's date order: 'M' month first, 'D' day first.
+QChar menuDateOrder()
+{
+    const QString stored = ReadSetting(QStringLiteral("DateFormat"));
+    return stored.startsWith(QLatin1Char('D')) ? QLatin1Char('D') : QLatin1Char('M');
+}
+
+QDate today() { return clock().now().date(); }
+
+// After an erase or a rename: the employee code when it takes input, else the first
+// case-selection field of the current way.
+void focusEntryScreen(TForm1& main)
+{
+    if (main.EmpCode->isEnabled()) {
+        main.EmpCode->setFocus();
+        return;
+    }
+    if (QWidget* field = main.caseSelectionField())
+        field->setFocus();
+}
+
+BatchConnection connectionOf(ConnectResult result)
+{
+    switch (result) {
+    case ConnectResult::Connected:
+        return BatchConnection::Connected;
+    case ConnectResult::NotConnected:
+        return BatchConnection::Failed;
+    case ConnectResult::EndProgram:
+        break;
+    }
+    return BatchConnection::EndProgram;
+}
+
+// The list follows the stored view choice and the validation switch of this run.
+void applyListOptions(TForm1& main)
+{
+    main.BatchListGrid->setDisplayFormat(batchlist::displayFormatOf(ReadSetting(QStringLiteral("DefaultDisplay"))));
+    main.BatchListGrid->setValidationOn(shellState().ValidationOn);
+}
+
+// The settings command changed the workstation ID: the batch of the new ID replaces the
+// open one. False when it could not be opened.
+bool reopenBatch(BatchLink& b, TForm1& main)
+{
+    TQVWDataMod& dm = b.tables->dataMod();
+    b.tables->CloseBatchTable();
+    b.tables->CloseDescTable();
+    b.tables->CloseWorkTable();
+    b.tables->CloseWorkDescTable();
+    // The tables take the standard names of the new ID only when they have none.
+    dm.Batch_.setTableName(QString());
+    dm.BatchDesc_.setTableName(QString());
+    applyListOptions(main);
+    const BatchConnection c = connectionOf(b.area->ConnectToBatchTables(main.WorkingDate));
+    if (c == BatchConnection::EndProgram)
+        requestProgramEnd();
+    if (c != BatchConnection::Connected)
+        return false;
+    b.names->setWorkstationId(shellState().WorkstationId);
+    bool hasRecords = false;
+    try {
+        hasRecords = dm.Batch_.recordCount() > 0;
+    } catch (const std::exception& e) {
+        showError(failureText(e));
+        return false;
+    }
+    // The labels must not go on naming the batch of the old ID.
+    if (hasRecords)
+        b.names->ShowStoredBatchIdentity(menuDateOrder());
+    else
+        b.names->clearLabels();
+    return true;
+}
+
+TQVWDataMod* makeBatchDataModule(Startup& startup, BatchLink& b, TForm1& main)
+{
+    auto* dataMod = new TQVWDataMod;
+    main.setDataModule(dataMod);
+
+    b.tables = std::make_unique<BatchTables>(*dataMod);
+    b.tables->setTerminateHook([] { requestProgramEnd(); });
+    b.tables->setDiagnostics(Diagnostics::allCheckpoints());
+
+    b.nameForm = qobject_cast<TBatchNameForm*>(startup.object(QStringLiteral("TBatchNameForm")));
+    if (!b.nameForm)
+        b.nameForm = new TBatchNameForm(&main);
+    auto* eraseForm = new TEraseF(&main);
+
+    b.names = new BatchNameEditor({main.WSIDiS, main.LabelBatchName, main.LabelBatchNameIs, main.LabelBatchDateIs,
+                                   main.EditBatchName},
+                                  dataMod);
+    b.names->setNarrativeCodesField(main.NarrativeCodes);
+    b.names->setFocusAfterRename([&main] { focusEntryScreen(main); });
+
+    BatchListGrid& grid = *main.BatchListGrid;
+    grid.setNarrativeExpander([](const QString& text) { return entry::ExpandNarrativeCodes(text); });
+    // The batch tables read through the data module: the list stops reading with it.
+    QObject::connect(dataMod, &QObject::destroyed, &grid, [&grid] { grid.setBatchTables(nullptr); });
+
+    b.area = new BatchArea(*b.tables, grid, *b.names, *b.nameForm, *eraseForm, dataMod);
+    b.area->setModalRunner([](QDialog& d) { return execModal(d); });
+    BatchAreaHooks hooks;
+    hooks.putWorkingDate = [&main](const QDate& date) { main.DateEdit->setDate(date); };
+    hooks.focusEntryScreen = [&main] { focusEntryScreen(main); };
+    b.area->setHooks(std::move(hooks));
+
+    QPointer<BatchArea> area = b.area;
+    QPointer<BatchNameEditor> names = b.names;
+    main.connectCommand(QStringLiteral("EraseBatch2"), [area] {
+        if (area)
+            area->EraseBatch2Click();
+    });
+    main.connectCommand(QStringLiteral("ModifyBatchNameandDate1"), [names] {
+        if (names)
+            names->LabelBatchNameIsClick();
+    });
+
+    // A host file failure that must end the program also closes the main window.
+    setOrderlyShutdownHook([] {
+        requestProgramEnd();
+        if (TForm1* m = TForm1::instance())
+            QMetaObject::invokeMethod(m, &QWidget::close, Qt::QueuedConnection);
+    });
+    return dataMod;
+}
+
+BatchLink* linkBatch(Startup& startup)
+{
+    auto link = std::make_shared<BatchLink>();
+    startup.adopt(link);
+    BatchLink* b = link.get();
+
+    startup.setCreator(QStringLiteral("TBatchNameForm"), [](TForm1&) -> QObject* { return new TBatchNameForm; });
+    startup.setCreator(QStringLiteral("TDestroyF"), [](TForm1&) -> QObject* { return new TDestroyF; });
+    startup.setCreator(QStringLiteral("TQVWDataMod"),
+                       [&startup, b](TForm1& main) -> QObject* { return makeBatchDataModule(startup, *b, main); });
+
+    MainWindowHooks& h = startup.hooks();
+    h.connectBatchTables = [b] {
+        TForm1* main = TForm1::instance();
+        if (!main || !b->area)
+            return BatchConnection::Failed;
+        applyListOptions(*main);
+        return connectionOf(b->area->ConnectToBatchTables(main->WorkingDate));
+    };
+    h.nameBatch = [b] {
+        if (b->area)
+            b->area->nameBatch(menuDateOrder(), today());
+    };
+    h.convertBatchDate = [] { batchname::ConvertStoredBatchDates(today()); };
+    h.reopenBatch = [b](const QString&) {
+        TForm1* main = TForm1::instance();
+        return main && b->area && b->names && reopenBatch(*b, *main);
+    };
+    return b;
+}
+
+// ---- the validation tables ---------------------------------------------------------
+
+// The lookup lists, the host file handles, the rate files and the electronic billing
+// codes, built at the first activation and kept until the program ends.
+struct ValidationLink {
+    entry::EntryLookups lookups;
+    entry::EBFRules billingCodes;
+    bool built = false; // the lookup lists are there to use
+};
+
+ValidationLink* linkValidation(Startup& startup)
+{
+    auto link = std::make_shared<ValidationLink>();
+    startup.adopt(link);
+    ValidationLink* v = link.get();
+
+    MainWindowHooks& h = startup.hooks();
+    h.openValidationTables = [v] {
+        ValidationTables result;
+        TForm1* main = TForm1::instance();
+        TQVWDataMod* dm = main ? main->dataModule() : nullptr;
+        if (!dm)
+            return result;
+        entry::BuildOptions o;
+        o.hideClosedCases = main->optionOn(QStringLiteral("HideClosedCases"));
+        o.skipCodeAndCaseLists = Diagnostics::diagnosticSwitch() == QLatin1String("X");
+        o.checkpoint = [](int number, const QString& text) { Diagnostics::checkpoint(number, text); };
+        // The expander must never point at lists that are being rebuilt.
+        entry::setNarrativeCodeSource(nullptr);
+        v->built = false;
+        result.ok = v->lookups.BuildLookupLists(*dm, o);
+        if (!result.ok)
+            return result;
+        v->built = true;
+        entry::setNarrativeCodeSource(&v->lookups.lists.NarrativeCodeList);
+        if (v->lookups.olderHostFormat())
+            result.caseFileKeys = 6;
+        return result;
+    };
+    h.setUpElectronicBilling = [v] { v->billingCodes.EBFSetup(shellState().MasterDir); };
+    h.connectEmployeeTable = [] {
+        TForm1* main = TForm1::instance();
+        TQVWDataMod* dm = main ? main->dataModule() : nullptr;
+        if (!dm)
+            return;
+        try {
+            dm->OpenEmpTable();
+        } catch (const std::exception& e) {
+            showError(failureText(e));
+        }
+    };
+    h.closeRateFiles = [v] {
+        entry::setNarrativeCodeSource(nullptr);
+        v->built = false;
+        std::function<void(const QString&)> note;
+        if (Diagnostics::noteRateFileClosing())
+            note = [](const QString& text) { QGuiApplication::clipboard()->setText(text); };
+        v->lookups.close(note);
+    };
+    return v;
+}
+
+// The entry screen's fields, lists and save, once the main window exists: the lists come
+// from the validation tables, the numbering and the batch list from the batch.
+void linkEntry(Startup& startup, BatchLink* b, ValidationLink* v)
+{
+    auto cases = std::make_shared<RawHandleLookup>();
+    startup.adopt(cases);
+    std::function<void(TForm1&)> earlier = startup.mainWindowReady();
+    startup.setMainWindowReady([earlier, b, v, cases](TForm1& main) {
+        if (earlier)
+            earlier(main);
+        EntryLookupsSource lookups = [v]() -> entry::EntryLookups* {
+            return v->built ? &v->lookups : nullptr;
+        };
+        EntrySaveSource saveParts = [b, v, cases]() {
+            EntrySaveParts parts;
+            if (!b->tables)
+                return parts;
+            parts.billingCodes = &v->billingCodes;
+            parts.cases = cases.get();
+            parts.takeNextSequenceNumber = [b] { return b->tables->takeNextSequenceNumber(); };
+            parts.refreshBatchList = [](bool) {
+                if (TForm1* m = TForm1::instance(); m && m->BatchListGrid)
+                    m->BatchListGrid->RefreshBatchList();
+            };
+            return parts;
+        };
+        installEntryLinks(main, lookups, saveParts);
+    });
+}
+
 } // namespace
 
 void linkProgramParts(Startup& startup)
 {
     linkUsers(startup);
+    BatchLink* batch = linkBatch(startup);
+    ValidationLink* validation = linkValidation(startup);
+    linkEntry(startup, batch, validation);
 
     // The settings dialog: made once at start-up, shown by the start-up check and by
     // File "&Settings".

@@ -73,6 +73,7 @@ public:
     // Called as soon as the main window exists (its creation handler has run), to
     // connect commands of other units.
     void setMainWindowReady(std::function<void(TForm1&)> ready) { m_mainWindowReady = std::move(ready); }
+    const std::function<void(TForm1&)>& mainWindowReady() const { return m_mainWindowReady; }
     // Keeps a part of the program alive until the windows and data modules are gone.
     void adopt(std::shared_ptr<void> part) { m_parts.push_back(std::move(part)); }
 

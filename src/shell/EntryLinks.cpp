@@ -1,0 +1,835 @@
+// The links between the main window's entry controls and the entry rules: drop-down lists,
+// the transaction-type selector and the clearing of the screen.
+#include "shell/EntryLinks.h"
+
+#include "entry/AmountFields.h"
+#include "entry/CodeRules.h"
+#include "entry/ComboBoxPlusU.h"
+#include "entry/EntryLookups.h"
+#include "entry/LookupListModel.h"
+#include "entry/QVDateSpinEditU.h"
+#include "entry/QVNumericSpinEditU.h"
+#include "entry/RateRules.h"
+#include "entry/WUWDU.h"
+#include "platform/Prompter.h"
+#include "shell/QVWREMU.h"
+#include "shell/Settings.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLatin1StringView>
+#include <QListWidget>
+#include <QMenu>
+#include <QPalette>
+#include <QPushButton>
+#include <QStringList>
+#include <QTextEdit>
+#include <QTimeEdit>
+#include <QToolButton>
+#include <initializer_list>
+#include <optional>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace qvw {
+
+using entry::EntryControl;
+using entry::EntryLookups;
+using entry::LookupLists;
+using entry::TransactionType;
+
+namespace {
+
+const char* const kTypeMenuItems[] = {"Fee1", "DirectCost1", "IndirectCost1", "TrustCredit1", "TrustDebit1"};
+const char* const kEditTypeItems[] = {"Fees1", "DirectCosts1", "IndirectCosts1", "TrustCredits1", "TrustDebits1"};
+
+QString latin(QLatin1StringView v)
+{
+    return QString(v);
+}
+
+// A drop-down fill: the rows come from `addRows`, an empty list gets one blank row, and
+// the field's text becomes the search text.
+template <class AddRows>
+void fillCombo(TComboBoxPlus* combo, int columns, int searchColumn, int rowsHint, AddRows addRows)
+{
+    const QString text = combo->text().trimmed();
+    LookupListModel* model = combo->listModel();
+    model->setColumns(columns);
+    model->beginFill(rowsHint);
+    addRows(*model);
+    if (model->rows() == 0)
+        model->addRow(QStringList{QString()});
+    model->endFill();
+    combo->setSearchColumn(searchColumn);
+    combo->setLookupColumn(searchColumn);
+    combo->setSearchText(text);
+}
+
+void setColour(QWidget* w, QPalette::ColorRole role, const QColor& colour)
+{
+    if (!w)
+        return;
+    QPalette p = w->palette();
+    p.setColor(role, colour);
+    w->setPalette(p);
+}
+
+void setTabStop(QWidget* w, bool on)
+{
+    w->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+} // namespace
+
+TypeAppearance typeAppearance(TransactionType type)
+{
+    switch (type) {
+    case TransactionType::DirectCost:
+        return {QStringLiteral(" Direct Cost"), QColor(0x00, 0x00, 0xFF)};
+    case TransactionType::IndirectCost:
+        return {QStringLiteral("Indirect Cost"), QColor(0x00, 0x00, 0x80)};
+    case TransactionType::TrustCredit:
+        return {QStringLiteral(" Trust Credit"), QColor(0x00, 0x80, 0x00)};
+    case TransactionType::TrustDebit:
+        return {QStringLiteral(" Trust Debit"), QColor(0x00, 0x00, 0x00)};
+    case TransactionType::Fee:
+        break;
+    }
+    return {QStringLiteral("       Fee"), QColor(0x80, 0x00, 0x00)};
+}
+
+TransactionType nextTransactionType(TransactionType type)
+{
+    const int tag = static_cast<int>(type);
+    return static_cast<TransactionType>(tag % 5 + 1);
+}
+
+EntryLinks::EntryLinks(TForm1& main, EntryLookupsSource lookups, EntrySaveSource saveParts)
+    : QObject(&main), m_main(main), m_lookups(std::move(lookups)), m_saveParts(std::move(saveParts)),
+      m_confirmation(std::make_unique<entry::TWUWDFPrompt>(&main))
+{
+    for (TComboBoxPlus* c : {main.ClientCode, main.ClientName, main.CaseSuffix, main.AltId, main.GroupCode,
+                             main.GroupDescription, main.NarrativeCodes, main.NarrativeDescs})
+        connect(c, &EntryLineEdit::entered, this, [this, c] { fillList(c); });
+    // The weekday label follows every change of the date.
+    connect(main.DateEdit, &QLineEdit::textChanged, this,
+            [this] { m_main.LabelDayOfWeek->setText(m_main.DateEdit->dayOfWeekText()); });
+
+    main.connectCommand(QStringLiteral("TRTypeSpeedBtn"), [this] { TRTypeSpeedBtnClick(0); });
+    for (int tag = 1; tag <= 5; ++tag) {
+        main.connectCommand(QLatin1String(kTypeMenuItems[tag - 1]), [this, tag] { TRTypeSpeedBtnClick(tag); });
+        // Fees1Click: the chosen item checked, the others not, then as the button.
+        main.connectCommand(QLatin1String(kEditTypeItems[tag - 1]), [this, tag] {
+            for (int i = 1; i <= 5; ++i)
+                if (QAction* a = m_main.action(QLatin1String(kEditTypeItems[i - 1])))
+                    a->setChecked(i == tag);
+            TRTypeSpeedBtnClick(tag);
+        });
+    }
+    // ChangeTransactionType1Click: opening the submenu checks the current type.
+    if (QMenu* menu = main.menuNamed(QStringLiteral("ChangeTransactionType1")))
+        connect(menu, &QMenu::aboutToShow, this, [this] {
+            const int current = static_cast<int>(type());
+            for (int i = 1; i <= 5; ++i)
+                if (QAction* a = m_main.action(QLatin1String(kEditTypeItems[i - 1])))
+                    a->setChecked(i == current);
+        });
+    main.connectCommand(QStringLiteral("ClearBitBtn"), [this] { ClearBitBtnClick(); });
+    main.connectCommand(QStringLiteral("ClearFields1"), [this] { ClearBitBtnClick(); });
+    main.hooks().applyTransactionType = [this] { ApplyTransactionType(); };
+
+    // Field exits: the code rules for the lookup fields, the amount rules for the numbers.
+    for (EntryLineEdit* f : std::initializer_list<EntryLineEdit*>{
+             main.EmpCode, main.BillEmpCode, main.ClientCode, main.ClientName, main.CaseSuffix, main.AltId,
+             main.GroupCode, main.GroupDescription, main.Hours, main.Rate, main.Amount})
+        connect(f, &EntryLineEdit::exited, this, [this, f] { fieldExit(controlOf(f)); });
+    for (EntryLineEdit* f : std::initializer_list<EntryLineEdit*>{main.Hours, main.Rate, main.Amount})
+        connect(f, &EntryLineEdit::entered, this, [this, f] {
+            if (!ensureRules())
+                return;
+            readScreen();
+            const EntryControl field = controlOf(f);
+            m_rates->AmountFieldEntered(m_state, field);
+            if (field == EntryControl::Amount) {
+                m_rates->AmountEnter(m_state, field, field);
+                showScreen();
+            }
+        });
+    // Save stays disabled until the parts it writes through are linked.
+    if (m_saveParts) {
+        main.connectCommand(QStringLiteral("SaveBitBtn"), [this] { SaveBitBtnClick(entry::SaveSender::SaveButton); });
+        main.connectCommand(QStringLiteral("SaveTransaction1"),
+                            [this] { SaveBitBtnClick(entry::SaveSender::MainWindow); });
+    }
+    // Enter in the entry fields.
+    for (QWidget* f : std::initializer_list<QWidget*>{
+             main.EmpCode, main.EmpName, main.DateEdit, main.ClientCode, main.ClientName, main.CaseSuffix, main.AltId,
+             main.GroupCode, main.GroupDescription, main.Hours, main.Rate, main.Amount})
+        f->installEventFilter(this);
+}
+
+EntryLinks::~EntryLinks() = default;
+
+bool EntryLinks::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        auto* combo = qobject_cast<TComboBoxPlus*>(watched);
+        // An open list takes Enter as its choice.
+        if (enter && k->modifiers() == Qt::NoModifier && !(combo && combo->ListVisible())) {
+            enterKey(static_cast<QWidget*>(watched));
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, e);
+}
+
+void EntryLinks::enterKey(QWidget* field)
+{
+    if (m_main.optionOn(QStringLiteral("EnterSaves"))) {
+        if (!m_main.SaveBitBtn->isEnabled())
+            return;
+        // The field is left first, so its exit rules run before the save, which then
+        // runs from the save button.
+        m_main.SaveBitBtn->setFocus(Qt::OtherFocusReason);
+        m_saveFromButton = true;
+        SaveBitBtnClick(entry::SaveSender::MainWindow);
+        m_saveFromButton = false;
+        return;
+    }
+    if (auto* edit = qobject_cast<EntryLineEdit*>(field))
+        edit->moveOnAsTab();
+}
+
+// ---- save ----------------------------------------------------------------------------------
+
+void EntryLinks::SaveBitBtnClick(entry::SaveSender sender)
+{
+    TQVWDataMod* dm = m_main.dataModule();
+    const EntrySaveParts parts = m_saveParts ? m_saveParts() : EntrySaveParts{};
+    if (!dm || !parts.billingCodes || !parts.cases || !parts.takeNextSequenceNumber)
+        return;
+    if (!m_saver || parts.billingCodes != m_saverCodes || parts.cases != m_saverCases) {
+        entry::SaveHooks hooks;
+        hooks.refreshBatchList = [this](bool keepPosition) {
+            if (const EntrySaveParts now = m_saveParts(); now.refreshBatchList)
+                now.refreshBatchList(keepPosition);
+        };
+        hooks.ClearAllFields = [this](entry::EntryState&) { ClearAllFields(); };
+        hooks.saveAllFields = [](entry::EntryState& s) { s.rememberAll(); };
+        hooks.updateWriteUpDownLabel = [this](entry::EntryState& s) {
+            if (m_rates)
+                m_rates->updateWriteUpDownLabel(s);
+        };
+        hooks.beep = [] { QApplication::beep(); };
+        hooks.setBusyCursor = [](bool busy) {
+            if (busy)
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+            else
+                QApplication::restoreOverrideCursor();
+        };
+        m_saver = std::make_unique<entry::TransactionSaver>(*dm, m_options, m_saveSettings, *parts.billingCodes,
+                                                            *parts.cases, *m_confirmation,
+                                                            parts.takeNextSequenceNumber, std::move(hooks));
+        m_saverCodes = parts.billingCodes;
+        m_saverCases = parts.cases;
+    }
+    readOptions();
+    m_saveSettings.WorkingDate = m_main.WorkingDate;
+    m_saveSettings.DescriptionMaxLines = m_main.DescriptionMaxLines;
+    readScreen();
+    entry::EntryState& s = m_state;
+    // The button saves from itself (a click gives it the focus); the other senders from
+    // wherever the focus is.
+    s.activeControl = sender == entry::SaveSender::SaveButton ? EntryControl::SaveBitBtn
+                                                              : controlOf(QApplication::focusWidget());
+    if (sender == entry::SaveSender::MainWindow && (m_saveFromButton || m_main.SaveBitBtn->hasFocus()))
+        s.activeControl = EntryControl::SaveBitBtn;
+    const entry::SaveOutcome outcome = m_saver->SaveBitBtnClick(s, sender);
+    showScreen();
+    const EntryControl target = outcome.focusLastLeft ? s.LastLeftControl : outcome.focus;
+    if (QWidget* w = target == EntryControl::None ? nullptr : widgetOf(target); w && w->isEnabled())
+        w->setFocus(Qt::OtherFocusReason);
+}
+
+TransactionType EntryLinks::type() const
+{
+    const int tag = m_main.TRTypeSpeedBtn->property("tag").toInt();
+    return tag >= 1 && tag <= 5 ? static_cast<TransactionType>(tag) : TransactionType::Fee;
+}
+
+// ---- drop-down lists ---------------------------------------------------------------------
+
+void EntryLinks::fillList(TComboBoxPlus* combo)
+{
+    const EntryLookups* lookups = m_lookups ? m_lookups() : nullptr;
+    QAction* validate = m_main.action(QStringLiteral("Validate1"));
+    if (!lookups || !validate || !validate->isChecked() || !combo->hasList())
+        return;
+    const LookupLists& l = lookups->lists;
+    const entry::ClientNames& clients = l.ClientNameList;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+
+    if (combo == m_main.ClientCode) {
+        // The client file is read by its key, so file order is code order.
+        fillCombo(combo, 4, 0, clients.size(), [&](LookupListModel& m) {
+            for (int i = 0; i < clients.size(); ++i) {
+                const QString code = latin(clients.code(i)).trimmed();
+                m.addRow(QStringList{code, code, latin(clients.entry(i)), latin(clients.city(i)).trimmed()});
+            }
+        });
+    } else if (combo == m_main.ClientName) {
+        fillCombo(combo, 3, 1, clients.size(), [&](LookupListModel& m) {
+            for (int k = 0; k < clients.size(); ++k) {
+                const int i = clients.fileIndexOfSorted(k);
+                QString city = latin(clients.city(i)).trimmed();
+                if (city.isEmpty())
+                    city = QStringLiteral("  ");
+                m.addRow(QStringList{latin(clients.code(i)).trimmed(), latin(clients.entry(i)), city});
+            }
+        });
+    } else if (combo == m_main.CaseSuffix) {
+        const QString client = m_main.ClientCode->text().trimmed();
+        if (!client.isEmpty()) {
+            const std::vector<int> rows = l.casesOfClient(client);
+            fillCombo(combo, 2, 0, int(rows.size()), [&](LookupListModel& m) {
+                for (int r : rows) {
+                    const entry::CaseListEntry e = LookupLists::caseByClientEntry(l.CaseListByClient, r);
+                    m.addRow(QStringList{e.caseSuffix, e.description});
+                }
+            });
+        } else {
+            fillCombo(combo, 4, 0, l.CaseListBySuffix.size(), [&](LookupListModel& m) {
+                for (int r = 0; r < l.CaseListBySuffix.size(); ++r) {
+                    const entry::CaseListEntry e = LookupLists::caseBySuffixEntry(l.CaseListBySuffix, r);
+                    m.addRow(QStringList{e.caseSuffix, e.clientCode, l.clientNameForCase(e.clientCode, true),
+                                         e.description});
+                }
+            });
+        }
+    } else if (combo == m_main.AltId) {
+        fillCombo(combo, 5, 0, l.CaseListByAltID.size(), [&](LookupListModel& m) {
+            for (int r = 0; r < l.CaseListByAltID.size(); ++r) {
+                const entry::CaseListEntry e = LookupLists::caseByAltIdEntry(l.CaseListByAltID, r);
+                m.addRow(QStringList{e.altId, e.clientCode, e.caseSuffix, l.clientNameForCase(e.clientCode, false),
+                                     e.description});
+            }
+        });
+    } else if (combo == m_main.GroupCode || combo == m_main.GroupDescription) {
+        const bool byDescription = combo == m_main.GroupDescription;
+        const entry::FixedRows& list = byDescription ? l.GroupingDescList : l.GroupingCodeList;
+        const entry::CodeRowLayout& row = byDescription ? entry::GroupingDescRow : entry::GroupingCodeRow;
+        const std::vector<int> rows = l.groupingCodesFor(type(), byDescription);
+        fillCombo(combo, 3, 1, int(rows.size()), [&](LookupListModel& m) {
+            for (int r : rows) {
+                const QString code = list.trimmed(r, row.Code);
+                const QString description = latin(list.text(r, row.Description)).trimmed();
+                m.addRow(byDescription ? QStringList{QString(), description, code}
+                                       : QStringList{QString(), code, description});
+            }
+        });
+    } else if (combo == m_main.NarrativeCodes || combo == m_main.NarrativeDescs) {
+        const bool byDescription = combo == m_main.NarrativeDescs;
+        const entry::FixedRows& list = l.NarrativeCodeList;
+        const entry::CodeRowLayout& row = entry::NarrativeCodeRow;
+        fillCombo(combo, 2, 0, list.size(), [&](LookupListModel& m) {
+            for (int r = 0; r < list.size(); ++r) {
+                const QString code = list.trimmed(r, row.Code);
+                const QString description = list.trimmed(r, row.Description);
+                m.addRow(byDescription ? QStringList{description, code} : QStringList{code, description});
+            }
+        });
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+// ---- field exits ---------------------------------------------------------------------------
+
+EntryControl EntryLinks::controlOf(const QWidget* w) const
+{
+    if (!w)
+        return EntryControl::None;
+    const TForm1& m = m_main;
+    const std::pair<const QWidget*, EntryControl> map[] = {
+        {m.EmpCode, EntryControl::EmpCode},
+        {m.EmpName, EntryControl::EmpName},
+        {m.DateEdit, EntryControl::DateEdit},
+        {m.ClientCode, EntryControl::ClientCode},
+        {m.ClientName, EntryControl::ClientName},
+        {m.CaseSuffix, EntryControl::CaseSuffix},
+        {m.AltId, EntryControl::AltId},
+        {m.GroupCode, EntryControl::GroupCode},
+        {m.GroupDescription, EntryControl::GroupDescription},
+        {m.Task, EntryControl::Task},
+        {m.Activity, EntryControl::Activity},
+        {m.Expense, EntryControl::Expense},
+        {m.Hours, EntryControl::Hours},
+        {m.Rate, EntryControl::Rate},
+        {m.Amount, EntryControl::Amount},
+        {m.Description, EntryControl::Description},
+        {m.SaveBitBtn, EntryControl::SaveBitBtn},
+        {m.ClearBitBtn, EntryControl::ClearBitBtn},
+        {m.ExitBitBtn, EntryControl::ExitBitBtn},
+        {m.HelpBitBtn, EntryControl::HelpBitBtn},
+        {m.ShowBatchBitBtn, EntryControl::ShowBatchBitBtn},
+        {m.OptFieldsBitBtn, EntryControl::OptFieldsBitBtn},
+        {m.BillEmpCode, EntryControl::BillEmpCode},
+        {m.BillEmpName, EntryControl::BillEmpName},
+        {m.HoldCheckBox, EntryControl::HoldCheckBox},
+        {m.NoBillCheckBox, EntryControl::NoBillCheckBox},
+        {m.BillableHours, EntryControl::BillableHours},
+        {m.BillableRate, EntryControl::BillableRate},
+        {m.BillableAmount, EntryControl::BillableAmount},
+        {m.SaveOptFieldsBitBtn, EntryControl::SaveOptFieldsBitBtn},
+    };
+    for (const auto& [widget, control] : map)
+        if (widget == w)
+            return control;
+    return w == &m ? EntryControl::MainWindow : EntryControl::Other;
+}
+
+QWidget* EntryLinks::widgetOf(EntryControl c) const
+{
+    if (c == EntryControl::MainWindow)
+        return &m_main;
+    for (QWidget* w : m_main.findChildren<QWidget*>())
+        if (controlOf(w) == c)
+            return w;
+    return nullptr;
+}
+
+void EntryLinks::readOptions()
+{
+    TForm1& w = m_main;
+    entry::EntryOptions& o = m_options;
+    QAction* validate = w.action(QStringLiteral("Validate1"));
+    o.Validate = validate && validate->isChecked();
+    o.Mode = entry::entryModeFromSetting(QString::number(w.entryMode()));
+    const QString groupsReq = ReadSetting(QStringLiteral("GroupsReq"));
+    o.GroupsReq = groupsReq.size() == 3 ? groupsReq : QStringLiteral("NNN");
+    o.SkipGroup = w.optionOn(QStringLiteral("SkipGroup"));
+    o.SkipHours = w.optionOn(QStringLiteral("SkipHours"));
+    o.SkipRateAmt = w.optionOn(QStringLiteral("SkipRateAmt"));
+    o.HideClosedCases = w.optionOn(QStringLiteral("HideClosedCases"));
+}
+
+bool EntryLinks::ensureRules()
+{
+    EntryLookups* lookups = m_lookups ? m_lookups() : nullptr;
+    const bool built = lookups != nullptr;
+    // Without built lists the rules still reset and clear the screen; they find nothing.
+    if (!lookups) {
+        if (!m_noLists)
+            m_noLists = std::make_unique<EntryLookups>();
+        lookups = m_noLists.get();
+    }
+    if (lookups != m_rulesLookups) {
+        m_codes.reset();
+        m_rates = std::make_unique<entry::RateRules>(*lookups, m_options, m_ruleHooks);
+        m_codes = std::make_unique<entry::CodeRules>(*lookups, *m_rates, m_options, m_ruleHooks);
+        m_rulesLookups = lookups;
+    }
+    readOptions();
+    return built;
+}
+
+void EntryLinks::fieldExit(EntryControl field)
+{
+    if (!ensureRules())
+        return;
+    readScreen();
+    entry::EntryState& s = m_state;
+    QWidget* receiving = QApplication::focusWidget();
+    const EntryControl next = controlOf(receiving);
+    entry::FieldExit result;
+    switch (field) {
+    case EntryControl::EmpCode:
+    case EntryControl::BillEmpCode:
+        result = m_codes->EmpCodeExit(s, field, next);
+        m_employeeFirst = false;
+        break;
+    case EntryControl::ClientCode:
+        result = m_codes->ClientCodeExit(s, next);
+        m_employeeFirst = false;
+        break;
+    case EntryControl::ClientName:
+        result = m_codes->ClientNameExit(s, next);
+        m_employeeFirst = false;
+        break;
+    case EntryControl::CaseSuffix: {
+        std::optional<entry::CaseListEntry> chosen;
+        const int row = m_main.CaseSuffix->chosenRow();
+        if (row >= 0) {
+            // The drop-down's row: the client's case list, or every case by suffix.
+            const LookupLists& l = m_rulesLookups->lists;
+            const QString client = m_main.ClientCode->text().trimmed();
+            if (client.isEmpty() && row < l.CaseListBySuffix.size()) {
+                chosen = LookupLists::caseBySuffixEntry(l.CaseListBySuffix, row);
+            } else if (!client.isEmpty()) {
+                const std::vector<int> rows = l.casesOfClient(client);
+                if (row < int(rows.size()))
+                    chosen = LookupLists::caseByClientEntry(l.CaseListByClient, rows[std::size_t(row)]);
+            }
+        }
+        result = m_codes->CaseSuffixExit(s, next, chosen);
+        break;
+    }
+    case EntryControl::AltId:
+        result = m_codes->AltIdExit(s, next, m_main.AltId->currentRow());
+        break;
+    case EntryControl::GroupCode:
+        result = m_codes->GroupCodeExit(s, next);
+        break;
+    case EntryControl::GroupDescription:
+        result = m_codes->GroupDescriptionExit(s, next);
+        break;
+    case EntryControl::Hours:
+    case EntryControl::Rate:
+        result = m_rates->AmountEnter(s, field, next);
+        break;
+    case EntryControl::Amount:
+        m_rates->AmountExit(s);
+        break;
+    default:
+        return;
+    }
+    s.LastLeftControl = field;
+    showScreen();
+    if (result.clearEntry) {
+        ClearAllFields();
+        focusStart();
+        return;
+    }
+    if (result.focus == EntryControl::None || result.focus == next)
+        return;
+    if (result.focus == field) {
+        if (auto* edit = qobject_cast<EntryLineEdit*>(widgetOf(field)))
+            edit->keepFocus();
+        return;
+    }
+    if (QWidget* target = widgetOf(result.focus); target && target->isEnabled())
+        target->setFocus(Qt::OtherFocusReason);
+}
+
+void EntryLinks::showScreen()
+{
+    TForm1& w = m_main;
+    const entry::EntryState& s = m_state;
+    auto put = [](QLineEdit* f, const QString& text) {
+        if (f->text() != text)
+            f->setText(text);
+    };
+    put(w.EmpCode, s.EmpCode);
+    put(w.EmpName, s.EmpName);
+    put(w.BillEmpCode, s.BillEmpCode);
+    put(w.BillEmpName, s.BillEmpName);
+    put(w.ClientCode, s.ClientCode);
+    put(w.ClientName, s.ClientName);
+    put(w.CaseSuffix, s.CaseSuffix);
+    put(w.AltId, s.AltId);
+    put(w.GroupCode, s.GroupCode);
+    put(w.GroupDescription, s.GroupDescription);
+    put(w.Hours, s.Hours);
+    put(w.Rate, s.Rate);
+    put(w.Amount, s.Amount);
+    put(w.BillableHours, s.BillableHours);
+    put(w.BillableRate, s.BillableRate);
+    put(w.BillableAmount, s.BillableAmount);
+    put(w.NarrativeCodes, s.NarrativeCodes);
+    put(w.NarrativeDescs, s.NarrativeDescs);
+    if (w.Description->toPlainText() != s.Description)
+        w.Description->setPlainText(s.Description);
+    w.HoldCheckBox->setChecked(s.Hold);
+    w.NoBillCheckBox->setChecked(s.NoBill);
+    w.Hours->setEnabled(s.hoursEnabled);
+    w.Rate->setEnabled(s.rateEnabled);
+    for (QWidget* f : std::initializer_list<QWidget*>{w.BillableHours, w.BillableRate, w.BillableAmount})
+        f->setEnabled(s.billableValuesEnabled);
+    if (auto* label = w.findChild<QLabel*>(QStringLiteral("LabelHours")))
+        label->setText(s.hoursCaption);
+    w.RateInfoBitBtn->setVisible(s.rateInfoVisible);
+    w.LabelClientPhone->setText(s.LabelClientPhone);
+    w.LabelCaseDesc->setText(s.LabelCaseDesc);
+    w.LabelDummyReceptor->setText(s.LabelDummyReceptor);
+    w.LabelEBF->setVisible(s.LabelEBFVisible);
+    w.LabelWUWD->setText(s.LabelWUWD);
+    w.LabelWUWD->setVisible(s.LabelWUWDVisible);
+}
+
+// ---- transaction type ----------------------------------------------------------------------
+
+void EntryLinks::readScreen()
+{
+    entry::EntryState& s = m_state;
+    s.type = type();
+    s.EmpCode = m_main.EmpCode->text();
+    s.EmpName = m_main.EmpName->text();
+    s.BillEmpCode = m_main.BillEmpCode->text();
+    s.BillEmpName = m_main.BillEmpName->text();
+    s.ClientCode = m_main.ClientCode->text();
+    s.ClientName = m_main.ClientName->text();
+    s.CaseSuffix = m_main.CaseSuffix->text();
+    s.AltId = m_main.AltId->text();
+    s.GroupCode = m_main.GroupCode->text();
+    s.GroupDescription = m_main.GroupDescription->text();
+    s.Hours = m_main.Hours->text();
+    s.Rate = m_main.Rate->text();
+    s.Amount = m_main.Amount->text();
+    s.BillableHours = m_main.BillableHours->text();
+    s.BillableRate = m_main.BillableRate->text();
+    s.BillableAmount = m_main.BillableAmount->text();
+    s.Hold = m_main.HoldCheckBox->isChecked();
+    s.NoBill = m_main.NoBillCheckBox->isChecked();
+    s.DateEdit = m_main.DateEdit->text();
+    s.Description = m_main.Description->toPlainText();
+    s.NarrativeCodes = m_main.NarrativeCodes->text();
+    s.NarrativeDescs = m_main.NarrativeDescs->text();
+    s.Task = m_main.Task->currentText();
+    s.Activity = m_main.Activity->currentText();
+    s.Expense = m_main.Expense->currentText();
+}
+
+void EntryLinks::TRTypeSpeedBtnClick(int tag)
+{
+    readScreen();
+    const entry::EntryState& s = m_state;
+    if (s.editing) {
+        const bool scanning = s.scanMode && !s.modifyDown;
+        showInformation(QStringLiteral("Cannot change transaction type while\r") +
+                        (scanning ? QStringLiteral("scanning.") : QStringLiteral("editing an existing transaction.")));
+        return;
+    }
+    const bool pending = !s.entryClean || !s.Description.trimmed().isEmpty() ||
+                         entry::fieldValue(s.Hours) != 0.0 || entry::fieldValue(s.Amount) != 0.0 ||
+                         s.billableSavedSeparately;
+    if (pending) {
+        showInformation(QStringLiteral("Cannot change transaction type when a new record\ris pending.  Clear or save "
+                                       "the record first."));
+        return;
+    }
+    const TransactionType next = tag >= 1 && tag <= 5 ? static_cast<TransactionType>(tag) : nextTransactionType(type());
+    m_main.TRTypeSpeedBtn->setProperty("tag", static_cast<int>(next));
+    m_state.type = next;
+    colourScreen(typeAppearance(next).colour);
+    showBillingCodeBoxes();
+    ClearAllFields();
+    ApplyTransactionType();
+    m_employeeFirst = entry::isFee(next);
+    focusStart();
+}
+
+void EntryLinks::colourScreen(const QColor& colour)
+{
+    TForm1& w = m_main;
+    setColour(w.Shape1, QPalette::WindowText, colour);
+    setColour(w.Shape2, QPalette::WindowText, colour);
+    setColour(w.LabelVNum, QPalette::WindowText, colour);
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
+             w.SpeedButtonScan, w.SBExport, w.TRTypeSpeedBtn, w.OptFieldsBitBtn, w.BackupBitBtn, w.ClearBitBtn,
+             w.HelpBitBtn, w.SaveBitBtn, w.ExitBitBtn, w.NotesBitBtn, w.ShowBatchBitBtn, w.BitBtnTime,
+             w.ViewExportedBitBtn, w.NarrInsBitBtn, w.NarrExpBitBtn})
+        setColour(b, QPalette::ButtonText, colour);
+    if (type() == TransactionType::Fee) {
+        setColour(w.SBTimer, QPalette::ButtonText, colour);
+        setColour(w.PauseBitBtn, QPalette::ButtonText, colour);
+    }
+}
+
+void EntryLinks::showBillingCodeBoxes()
+{
+    const TransactionType t = type();
+    const bool fee = entry::isFee(t);
+    const bool cost = entry::isCost(t);
+    for (const auto& [box, name, on] : {std::tuple{static_cast<QWidget*>(m_main.Task), "LabelTask", fee},
+                                        std::tuple{static_cast<QWidget*>(m_main.Activity), "LabelActivity", fee},
+                                        std::tuple{static_cast<QWidget*>(m_main.Expense), "LabelExpense", cost}}) {
+        box->setVisible(on);
+        if (auto* label = m_main.findChild<QLabel*>(QLatin1String(name)))
+            label->setVisible(on);
+    }
+}
+
+void EntryLinks::setEmployeeFieldsEnabled(bool on)
+{
+    for (QWidget* f : std::initializer_list<QWidget*>{m_main.EmpCode, m_main.EmpName, m_main.BillEmpCode,
+                                                      m_main.BillEmpName}) {
+        f->setEnabled(on);
+        if (auto* label = m_main.findChild<QLabel*>(QStringLiteral("Label") + f->objectName()))
+            label->setEnabled(on);
+    }
+}
+
+void EntryLinks::ApplyTransactionType()
+{
+    TForm1& w = m_main;
+    entry::EntryState& s = m_state;
+    const TransactionType t = type();
+    s.type = t;
+    const bool otherBatch = s.viewingOtherBatch;
+    auto* unitCharge = w.findChild<QLabel*>(QStringLiteral("LabelUnitCharge"));
+    auto* hoursLabel = w.findChild<QLabel*>(QStringLiteral("LabelHours"));
+    auto* rateLabel = w.findChild<QLabel*>(QStringLiteral("LabelRate"));
+    // Rate and amount hidden for fees with "Skip Rate and Amount", shown otherwise.
+    auto showRateAndAmount = [&w](bool on) {
+        for (const char* name : {"Rate", "Amount", "BillableRate", "BillableAmount"}) {
+            if (auto* f = w.findChild<QWidget*>(QLatin1String(name)))
+                f->setVisible(on);
+            if (auto* label = w.findChild<QLabel*>(QStringLiteral("Label") + QLatin1String(name)))
+                label->setVisible(on);
+        }
+    };
+    const bool billableAllowed = !otherBatch && !s.viewOnly;
+
+    if (entry::isFee(t)) {
+        if (unitCharge)
+            unitCharge->hide();
+        if (hoursLabel)
+            hoursLabel->setText(QStringLiteral("Hours"));
+        if (rateLabel)
+            rateLabel->show();
+        s.hoursEnabled = s.rateEnabled = true;
+        s.hoursCaption = QStringLiteral("Hours");
+        s.rateCaption = QStringLiteral("Rate");
+        w.Hours->setEnabled(true);
+        w.Rate->setEnabled(true);
+        if (!s.scanMode && !otherBatch)
+            setEmployeeFieldsEnabled(true);
+        if (!otherBatch) {
+            w.setCommandEnabled(QStringLiteral("OptFieldsBitBtn"), billableAllowed);
+            w.setCommandEnabled(QStringLiteral("SBTimer"), !s.viewOnly);
+        }
+        setTabStop(w.Hours, !w.optionOn(QStringLiteral("SkipHours")));
+        const bool skipRateAmt = w.optionOn(QStringLiteral("SkipRateAmt"));
+        setTabStop(w.Rate, !skipRateAmt);
+        setTabStop(w.Amount, !skipRateAmt);
+        showRateAndAmount(!skipRateAmt);
+        if (rateLabel)
+            rateLabel->setVisible(!skipRateAmt);
+    } else if (entry::isCost(t)) {
+        showRateAndAmount(true);
+        setTabStop(w.Hours, true);
+        setTabStop(w.Rate, true);
+        setTabStop(w.Amount, true);
+        // A stored fixed-charge cost keeps units and unit charge; anything else computes
+        // its amount from the charge search.
+        const bool fixed = s.editing && s.fixedCharge;
+        s.hoursEnabled = s.rateEnabled = fixed;
+        w.Hours->setEnabled(fixed);
+        w.Rate->setEnabled(fixed);
+        s.hoursCaption = fixed ? QStringLiteral("Units") : QStringLiteral("Hours");
+        s.rateCaption = fixed ? QStringLiteral("Unit Charge") : QStringLiteral("Rate");
+        if (hoursLabel)
+            hoursLabel->setText(s.hoursCaption);
+        if (unitCharge)
+            unitCharge->setVisible(fixed);
+        if (rateLabel)
+            rateLabel->setVisible(!fixed);
+        if (!otherBatch)
+            w.setCommandEnabled(QStringLiteral("OptFieldsBitBtn"), billableAllowed);
+        w.setCommandEnabled(QStringLiteral("SBTimer"), false);
+    } else {
+        showRateAndAmount(true);
+        s.hoursEnabled = s.rateEnabled = false;
+        w.Hours->setEnabled(false);
+        w.Rate->setEnabled(false);
+        if (!s.scanMode) {
+            for (QLineEdit* f : std::initializer_list<QLineEdit*>{w.EmpCode, w.EmpName, w.BillEmpCode, w.BillEmpName})
+                f->clear();
+            setEmployeeFieldsEnabled(false);
+        }
+        if (billableAllowed)
+            w.setCommandEnabled(QStringLiteral("OptFieldsBitBtn"), false);
+        w.setCommandEnabled(QStringLiteral("SBTimer"), false);
+        setTabStop(w.Amount, true);
+    }
+    w.TRTypeSpeedBtn->setText(typeAppearance(t).caption);
+}
+
+// ---- clearing ------------------------------------------------------------------------------
+
+void EntryLinks::ClearBitBtnClick()
+{
+    if (!m_main.BatchConnected)
+        return;
+    m_main.LabelDelinquent->hide();
+    m_employeeFirst = false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_state.ebRequirement = 0;
+    ClearAllFields();
+    focusStart();
+    QApplication::restoreOverrideCursor();
+}
+
+void EntryLinks::ClearAllFields()
+{
+    TForm1& w = m_main;
+    entry::EntryState& s = m_state;
+    const TransactionType t = type();
+    const bool fee = entry::isFee(t);
+    w.setCommandEnabled(QStringLiteral("NotesBitBtn"), false);
+    w.LabelEBF->hide();
+    s.LabelEBFVisible = false;
+
+    // A fee keeps the employee last taken for a new transaction.
+    const QString empCode = fee ? s.newSet.EmpCode : QString();
+    const QString empName = fee ? s.newSet.EmpName : QString();
+    w.EmpCode->setText(empCode);
+    w.EmpName->setText(empName);
+    w.BillEmpCode->setText(empCode);
+    w.BillEmpName->setText(empName);
+    w.DateEdit->setDate(w.WorkingDate);
+
+    for (QLineEdit* f : std::initializer_list<QLineEdit*>{w.ClientCode, w.ClientName, w.NarrativeCodes,
+                                                          w.NarrativeDescs, w.GroupCode, w.GroupDescription})
+        f->clear();
+    w.Description->clear();
+    w.LabelClientPhone->clear();
+    readScreen();
+    ensureRules();
+    m_codes->resetCaseFields(s);
+    s.LabelClientPhone.clear();
+    const QString zero = QStringLiteral("0");
+    s.Hours = entry::reformatField(zero, w.Hours->MaxNumLength());
+    s.BillableHours = entry::reformatField(zero, w.BillableHours->MaxNumLength());
+    s.Rate = s.Amount = s.BillableRate = s.BillableAmount = entry::reformatField(zero, w.Amount->MaxNumLength());
+    s.billableSavedSeparately = false;
+    s.LabelWUWDVisible = false;
+    showScreen();
+
+    w.Time1->setVisible(fee);
+    w.Time2->setVisible(fee);
+    showBillingCodeBoxes();
+    for (QComboBox* box : {w.Task, w.Activity, w.Expense}) {
+        box->setCurrentIndex(-1);
+        box->setEditText(QString());
+        box->setToolTip(QString());
+    }
+
+    readScreen();
+    s.rememberAll();
+    s.entryClean = true;
+    w.setCommandEnabled(QStringLiteral("DeleteTransaction1"), false);
+}
+
+void EntryLinks::focusStart()
+{
+    QWidget* target = entry::isFee(type()) ? static_cast<QWidget*>(m_main.EmpCode) : m_main.caseSelectionField();
+    if (target && target->isEnabled())
+        target->setFocus(Qt::OtherFocusReason);
+}
+
+EntryLinks* installEntryLinks(TForm1& main, EntryLookupsSource lookups, EntrySaveSource saveParts)
+{
+    return new EntryLinks(main, std::move(lookups), std::move(saveParts));
+}
+
+} // namespace qvw

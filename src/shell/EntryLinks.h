@@ -1,0 +1,138 @@
+// The links between the main window's entry controls and the entry rules: the lookup
+// combos' drop-down lists filled from the lists built at start-up, the transaction-type
+// selector with what each type shows, and the clearing of the screen. The window keeps
+// one EntryState for its screen; these links copy the controls into it before a rule and
+// show what the rule left in it afterwards.
+#pragma once
+
+#include "entry/EntryHooks.h"
+#include "entry/EntryState.h"
+#include "entry/TransactionSaver.h"
+#include "entry/EntryTypes.h"
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace qvw {
+
+class CaseClientLookup;
+class TComboBoxPlus;
+class TForm1;
+
+class TQVNumericSpinEdit;
+
+namespace entry {
+class CodeRules;
+class EBFRules;
+class EntryLookups;
+class RateRules;
+class TransactionSaver;
+class TWUWDFPrompt;
+}
+
+// Where the links find the lookup lists built at start-up; nullptr (or an empty source)
+// while none are built, and the drop-downs stay as they are.
+using EntryLookupsSource = std::function<entry::EntryLookups*()>;
+
+// What the save needs of the parts around the screen: the electronic-billing codes, the
+// case lookup of the validation files, the batch's numbering and its list. Without the
+// first three there is nothing to save into yet, and Save does nothing.
+struct EntrySaveParts {
+    const entry::EBFRules* billingCodes = nullptr;
+    CaseClientLookup* cases = nullptr;
+    std::function<QString()> takeNextSequenceNumber;
+    std::function<void(bool keepPosition)> refreshBatchList;
+};
+using EntrySaveSource = std::function<EntrySaveParts()>;
+
+// What a transaction type looks like on the screen.
+struct TypeAppearance {
+    QString caption; // the type button's caption
+    QColor colour;   // the frames' and the command captions' colour
+};
+TypeAppearance typeAppearance(entry::TransactionType type);
+// The type after `type` in the selector's cycle (fee, direct cost, indirect cost, trust
+// credit, trust debit, fee).
+entry::TransactionType nextTransactionType(entry::TransactionType type);
+
+class EntryLinks : public QObject {
+    Q_OBJECT
+public:
+    EntryLinks(TForm1& main, EntryLookupsSource lookups, EntrySaveSource saveParts = {});
+    ~EntryLinks() override;
+
+    entry::EntryState& state() { return m_state; }
+    entry::TransactionType type() const;
+
+    // TRTypeSpeedBtnClick: `tag` 1-5 chooses a type (the type menus), 0 the next one in
+    // the cycle (the button). Refused on an edited or pending transaction.
+    void TRTypeSpeedBtnClick(int tag = 0);
+    // ApplyTransactionType: fields enabled, captions and tab stops of the current type.
+    void ApplyTransactionType();
+    // ClearBitBtnClick: nothing before the batch is connected.
+    void ClearBitBtnClick();
+    void ClearAllFields();
+
+    // SaveBitBtnClick through the transaction saver, then the outcome's focus.
+    void SaveBitBtnClick(entry::SaveSender sender);
+    // Enter in an entry field: with "Enter Key Saves" the save, otherwise the next field.
+    void enterKey(QWidget* field);
+
+    // Fills the drop-down of an entry combo from the lists (on entering it); nothing
+    // without validation or lists.
+    void fillList(TComboBoxPlus* combo);
+
+    // A field was left: the code or amount rule of `field` runs on the screen, with the
+    // control receiving the focus as the next one; the screen then shows its result.
+    void fieldExit(entry::EntryControl field);
+
+    // The entry control of a widget of the screen (Other for any other, None for none),
+    // and the widget of an entry control.
+    entry::EntryControl controlOf(const QWidget* w) const;
+    QWidget* widgetOf(entry::EntryControl c) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    // The rules over the current lists; false while none are built (the rules then work
+    // over empty lists).
+    bool ensureRules();
+    void readOptions();
+    // The state's values into the controls.
+    void showScreen();
+    void colourScreen(const QColor& colour);
+    void showBillingCodeBoxes();
+    void setEmployeeFieldsEnabled(bool on);
+    // The controls' texts into the state.
+    void readScreen();
+    // Where the focus goes after a clear or a type change.
+    void focusStart();
+
+    TForm1& m_main;
+    EntryLookupsSource m_lookups;
+    entry::EntryState m_state;
+    entry::EntryOptions m_options;
+    entry::EntryHooks m_ruleHooks;
+    entry::EntryLookups* m_rulesLookups = nullptr;
+    std::unique_ptr<entry::EntryLookups> m_noLists;
+    std::unique_ptr<entry::RateRules> m_rates;
+    std::unique_ptr<entry::CodeRules> m_codes;
+    bool m_employeeFirst = false;
+    EntrySaveSource m_saveParts;
+    entry::SaveSettings m_saveSettings;
+    std::unique_ptr<entry::TWUWDFPrompt> m_confirmation;
+    std::unique_ptr<entry::TransactionSaver> m_saver;
+    const entry::EBFRules* m_saverCodes = nullptr;
+    CaseClientLookup* m_saverCases = nullptr;
+    bool m_saveFromButton = false; // Enter sent the focus to Save and saves from there
+};
+
+// Connects the entry controls and commands of `main` to the entry rules. The links live
+// as long as the window.
+EntryLinks* installEntryLinks(TForm1& main, EntryLookupsSource lookups = {}, EntrySaveSource saveParts = {});
+
+} // namespace qvw

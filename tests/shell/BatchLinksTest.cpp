@@ -1,0 +1,190 @@
+// The batch and the validation tables linked into the main window: a first activation on
+// the host stand-in's demo validation files connects the workstation's batch, shows its
+// stored name and date and its newest transactions, and the Edit menu erases it after
+// "ERASE" is typed.
+#include "BatchTestSupport.h"
+#include "MainWindowFixture.h"
+
+#include "batch/BatchListGrid.h"
+#include "batch/BatchNameStore.h"
+#include "batch/BatchNameU.h"
+#include "batch/DestroyU.h"
+#include "batch/EraseU.h"
+#include "data/DataLocations.h"
+#include "data/QVWDataModU.h"
+#include "platform/Environment.h"
+#include "shell/ProgramLinks.h"
+#include "shell/Startup.h"
+#include "DemoData.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace qvw;
+using namespace qvw::test;
+
+namespace {
+
+class BatchLinksTest : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        setUpWorkstation({{"SkipWSUsersMsg", "Y"}, {"Validate", "Y"}, {"EntryMode", "1"}});
+        fakeClock.setAutoAdvance(100);
+
+        // The master validation directory written by the host stand-in.
+        master = env->mkdir(QStringLiteral("master"));
+        qvwhost::DemoOptions demo;
+        demo.today = QDate(2026, 3, 2);
+        const qvwhost::DemoResult written = qvwhost::writeDemo(master, demo);
+        ASSERT_TRUE(written.ok) << written.message.toStdString();
+        RegEdit edit;
+        const QString list = directoryListKey(DirectoryList::Master);
+        edit.setString(list, QStringLiteral("D_0"), QStringLiteral("Master"), KeyMode::Create);
+        edit.setString(list, QStringLiteral("H_0"), master, KeyMode::Create);
+        edit.setString(list, QStringLiteral("Count"), QStringLiteral("1"), KeyMode::Create);
+        ASSERT_EQ(Registry().apply(edit), RegStatus::Ok);
+
+        // Workstation AB's batch from the program's templates.
+        trin = dataDir + QStringLiteral("/TrinAB.rm");
+        ASSERT_TRUE(QFile::copy(binDir() + QStringLiteral("/Trin.rm"), trin));
+        const QString desc = dataDir + QStringLiteral("/DescAB.rm");
+        ASSERT_TRUE(QFile::copy(binDir() + QStringLiteral("/Desc.rm"), desc));
+        for (const QString& f : {trin, desc})
+            QFile::setPermissions(f, QFile::permissions(f) | QFileDevice::WriteOwner);
+
+        setModalHook([this](QDialog& d) { return answerBatchDialog(d); });
+    }
+
+    // Fees 1..count in the batch, each with one description line.
+    void putTransactions(int count)
+    {
+        std::vector<QByteArray> records, lines;
+        for (int i = 1; i <= count; ++i) {
+            records.push_back(transactionRecord(i, "F", " ", 100.0 * i));
+            lines.push_back(descRecord(QString::number(i).rightJustified(8), QStringLiteral("0"),
+                                       QStringLiteral("Work number %1").arg(i)));
+        }
+        insertRecords(trin, records);
+        insertRecords(dataDir + QStringLiteral("/DescAB.rm"), lines);
+    }
+
+    // The erase guard gets `eraseWord`; the name dialog of a new batch gets `newName`.
+    int answerBatchDialog(QDialog& d)
+    {
+        if (auto* erase = qobject_cast<TEraseF*>(&d)) {
+            ++eraseShown;
+            erase->show();
+            erase->Edit1->setText(eraseWord);
+            erase->OKBtn->click();
+            erase->hide();
+            return erase->result();
+        }
+        if (auto* name = qobject_cast<TBatchNameForm*>(&d)) {
+            ++nameShown;
+            name->show();
+            name->Edit1->setText(newName);
+            name->SaveBBClick();
+            name->hide();
+            return name->result();
+        }
+        return answerDialog(d);
+    }
+
+    StartupOptions options()
+    {
+        StartupOptions o;
+        o.programDir = programDir;
+        o.mutexWaitMs = 300;
+        return o;
+    }
+
+    QString master, trin;
+    QString eraseWord = QStringLiteral("ERASE");
+    QString newName = QStringLiteral("Fresh batch");
+    int eraseShown = 0;
+    int nameShown = 0;
+};
+
+TEST_F(BatchLinksTest, FirstActivationShowsTheBatchAndEraseEmptiesIt)
+{
+    putTransactions(2);
+    ASSERT_TRUE(batchname::WriteBatchName(QStringLiteral("AB"), QStringLiteral("March work")));
+    ASSERT_TRUE(batchname::WriteBatchDate(QStringLiteral("AB"), QStringLiteral("450325")));
+    {
+        Startup startup(options());
+        linkProgramParts(startup);
+        ASSERT_EQ(startup.start(), StartOutcome::Running) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+        TForm1* main = startup.mainWindow();
+        ASSERT_NE(main, nullptr);
+        EXPECT_NE(startup.object(QStringLiteral("TBatchNameForm")), nullptr);
+        EXPECT_NE(qobject_cast<TDestroyF*>(startup.object(QStringLiteral("TDestroyF"))), nullptr);
+
+        ASSERT_TRUE(main->BatchConnected) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(nameShown, 0) << "a batch with records keeps its stored name";
+        EXPECT_EQ(main->LabelBatchNameIs->text(), QStringLiteral(" March work  "));
+        EXPECT_EQ(main->LabelBatchDateIs->text(),
+                  QStringLiteral(" ") + batchname::dateLabelText(QStringLiteral("450325"), env::shortDateFormat())
+                      + QStringLiteral("  "));
+
+        // Row 1 holds the newest transaction (the last column is its sequence number).
+        EXPECT_EQ(main->BatchListGrid->cellText(1, 10).trimmed(), QStringLiteral("2"));
+        EXPECT_EQ(main->BatchListGrid->cellText(2, 10).trimmed(), QStringLiteral("1"));
+        EXPECT_TRUE(main->BatchListGrid->cellText(3, 10).trimmed().isEmpty());
+
+        main->runIdle();
+        EXPECT_EQ(main->ShowBatchBitBtn->toolTip(), QStringLiteral("There are 2 transactions in your batch."));
+
+        // A wrong word leaves the batch as it was.
+        QAction* erase = main->action(QStringLiteral("EraseBatch2"));
+        ASSERT_TRUE(erase->isEnabled());
+        eraseWord = QStringLiteral("erase");
+        erase->trigger();
+        EXPECT_EQ(eraseShown, 1);
+        EXPECT_EQ(main->dataModule()->Batch_.recordCount(), 2);
+
+        eraseWord = QStringLiteral("ERASE");
+        erase->trigger();
+        EXPECT_EQ(eraseShown, 2);
+        EXPECT_EQ(main->dataModule()->Batch_.recordCount(), 0);
+        EXPECT_TRUE(main->BatchListGrid->cellText(1, 10).trimmed().isEmpty());
+        EXPECT_EQ(nameShown, 1) << "the emptied batch is named anew";
+        EXPECT_EQ(main->LabelBatchNameIs->text(), QStringLiteral(" Fresh batch  "));
+        EXPECT_EQ(batchname::ReadBatchName(QStringLiteral("AB")), QStringLiteral("Fresh batch"));
+        main->runIdle();
+        EXPECT_EQ(main->ShowBatchBitBtn->toolTip(), QStringLiteral("There are 0 transactions in your batch."));
+
+        EXPECT_TRUE(main->action(QStringLiteral("ModifyBatchNameandDate1"))->isEnabled());
+        // The demo's validation files and the batch open without a complaint; the wrong
+        // word was refused. (The remote users list is not part of this set-up.)
+        QStringList texts = prompts.texts();
+        texts.removeIf([](const QString& t) { return t.startsWith(QStringLiteral("Unable to open WSUsers file")); });
+        EXPECT_EQ(texts, QStringList{QStringLiteral("Your batch will not be erased.")});
+        main->hide();
+    }
+    EXPECT_FALSE(programEndRequested()) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(readRecords(trin).size(), 0u);
+}
+
+TEST_F(BatchLinksTest, AnEmptyBatchIsNamedAtTheFirstActivation)
+{
+    {
+        Startup startup(options());
+        linkProgramParts(startup);
+        ASSERT_EQ(startup.start(), StartOutcome::Running) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+        TForm1* main = startup.mainWindow();
+        ASSERT_TRUE(main->BatchConnected);
+        EXPECT_EQ(nameShown, 1);
+        EXPECT_EQ(main->LabelBatchNameIs->text(), QStringLiteral(" Fresh batch  "));
+        EXPECT_TRUE(main->BatchListGrid->cellText(1, 10).trimmed().isEmpty());
+        main->hide();
+    }
+    EXPECT_FALSE(programEndRequested());
+}
+
+} // namespace

@@ -1,0 +1,471 @@
+// The entry links of the main window: the drop-down lists filled from the built lookup
+// lists, the transaction-type selector and what each type shows, and Clear.
+#include "MainWindowFixture.h"
+// The entry tests' master-file builder; its text printer is the one the shell fixture
+// already has.
+#define PrintTo PrintToInEntryTests
+#include "entry/EntryTestSupport.h"
+#include "entry/SaveTestSupport.h"
+#undef PrintTo
+
+#include "entry/ComboBoxPlusU.h"
+#include "entry/LookupListModel.h"
+#include "entry/QVDateSpinEditU.h"
+#include "entry/QVNumericSpinEditU.h"
+#include "shell/EntryLinks.h"
+#include "shell/QVWREMU.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimeEdit>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace qvw;
+using namespace qvw::test;
+using qvw::entry::test::MasterFiles;
+
+namespace {
+
+class EntryLinksTest : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        setUpWorkstation();
+        w = makeWindow();
+        w->WorkingDate = QDate(2026, 3, 2);
+        links = installEntryLinks(
+            *w, [this]() -> entry::EntryLookups* { return built ? &lookups : nullptr; }, [this] { return saveParts; });
+    }
+
+    void TearDown() override
+    {
+        w.reset();
+        dm.Batch_.close();
+        dm.BatchDesc_.close();
+        lookups.close();
+        dm.Codes_.close();
+        MainWindowFixture::TearDown();
+    }
+
+    // Lists over a small master directory, with validation on.
+    void buildLists()
+    {
+        MasterFiles files;
+        files.client("ZEN", "Zenith", "Anna", '0', {}, "Boston");
+        files.client("ACME", "Acme Manufacturing, Inc.", {}, '0', {}, "Denver");
+        files.client("MID", "Midway", "Carl");
+        files.matter({.client = "ACME", .suffix = "1", .description = "Patent case"});
+        files.matter({.client = "ACME", .suffix = "2", .description = "Lease review"});
+        files.matter({.client = "ZEN", .suffix = "7", .description = "Estate plan", .altId = "Z-EST"});
+        files.matter({.client = "GONE", .suffix = "3", .description = "Orphan matter"});
+        files.employee("JDS", "John", "Sterling");
+        files.code('G', 'F', "L1", "Case assessment");
+        files.code('G', 'D', "C1", "Copies");
+        files.code('G', 'X', "AA", "Any type");
+        files.code('N', 'F', "CLT", "conference with client");
+        const QString dir = env->mkdir(QStringLiteral("master"));
+        files.write(dir);
+        dm.setMasterDir(dir);
+        ASSERT_TRUE(lookups.BuildLookupLists(dm, {})) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+        built = true;
+        w->action(QStringLiteral("Validate1"))->setChecked(true);
+    }
+
+    static QStringList rows(const TComboBoxPlus* c)
+    {
+        QStringList out;
+        const LookupListModel* m = c->listModel();
+        for (int r = 0; r < m->rows(); ++r)
+            out << m->rowCells(r).join(QLatin1Char('|'));
+        return out;
+    }
+
+    // A fee typed field by field: employee, client, case, hours and rate, description.
+    void typeFee()
+    {
+        w->DateEdit->setDate(QDate(2026, 3, 2));
+        auto type = [](EntryLineEdit* f, const char* text) {
+            f->setText(QLatin1String(text));
+            emit f->exited();
+        };
+        type(w->EmpCode, "JDS");
+        type(w->ClientCode, "ACME");
+        type(w->CaseSuffix, "1");
+        type(w->Hours, "    1.50");
+        type(w->Rate, "      200.00");
+        w->Description->setPlainText(QStringLiteral("Reviewed the patent file."));
+        links->state().entryClean = false;
+        ASSERT_TRUE(prompts.shown().empty()) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+    }
+
+    static void pressEnter(QWidget* field)
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(field, &press);
+    }
+
+    QColor frameColour() const { return w->Shape1->palette().color(QPalette::WindowText); }
+
+    // A batch of workstation AB from the templates, its tables open with a new record
+    // pending, and the parts the save needs.
+    void openBatch()
+    {
+        const QString data = env->mkdir(QStringLiteral("batch"));
+        trin = data + QStringLiteral("/TrinAB.rm");
+        const QString desc = data + QStringLiteral("/DescAB.rm");
+        for (const auto& [from, to] : {std::pair{QStringLiteral("Trin.rm"), trin}, {QStringLiteral("Desc.rm"), desc}}) {
+            ASSERT_TRUE(QFile::copy(binDir() + QLatin1Char('/') + from, to)) << binDir().toStdString();
+            QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner);
+        }
+        dm.Batch_.setTableName(TQVWDataMod::batchTableName(data, QStringLiteral("AB")));
+        dm.BatchDesc_.setTableName(TQVWDataMod::descTableName(data, QStringLiteral("AB")));
+        dm.Batch_.open();
+        dm.BatchDesc_.open();
+        dm.Batch_.insert();
+        w->setDataModule(&dm);
+        w->BatchConnected = true;
+        cases.known << QStringLiteral("ACME/1");
+        saveParts.billingCodes = &billing;
+        saveParts.cases = &cases;
+        saveParts.takeNextSequenceNumber = [this] { return QString::number(nextSequence++); };
+        saveParts.refreshBatchList = [this](bool) { ++batchListRefreshes; };
+    }
+
+    TQVWDataMod dm;
+    QString trin;
+    entry::EBFRules billing;
+    KnownCases cases;
+    int nextSequence = 1;
+    int batchListRefreshes = 0;
+    EntrySaveParts saveParts;
+    entry::EntryLookups lookups;
+    bool built = false;
+    std::unique_ptr<TForm1> w;
+    EntryLinks* links = nullptr;
+};
+
+const QString kPending =
+    QStringLiteral("Cannot change transaction type when a new record\ris pending.  Clear or save the record first.");
+
+} // namespace
+
+// ---- drop-down lists ---------------------------------------------------------------------
+
+TEST_F(EntryLinksTest, EnteringAClientComboListsTheClientsByCodeAndByName)
+{
+    buildLists();
+    emit w->ClientCode->entered();
+    EXPECT_EQ(rows(w->ClientCode),
+              (QStringList{QStringLiteral("ACME|ACME|Acme Manufacturing, Inc.  ( ACME )|Denver"),
+                           QStringLiteral("MID|MID|Midway Carl  ( MID )|"),
+                           QStringLiteral("ZEN|ZEN|Zenith Anna  ( ZEN )|Boston")}));
+    EXPECT_EQ(w->ClientCode->searchColumn(), 0);
+
+    // By name: the name order, and a blank city shown as two blanks.
+    w->ClientName->setText(QStringLiteral("MI"));
+    emit w->ClientName->entered();
+    const QStringList byName = rows(w->ClientName);
+    ASSERT_EQ(byName.size(), 3);
+    EXPECT_EQ(byName[1], QStringLiteral("MID|Midway Carl  ( MID )|  "));
+    EXPECT_EQ(w->ClientName->searchColumn(), 1);
+    EXPECT_EQ(w->ClientName->SearchText(), QStringLiteral("MI"));
+    EXPECT_EQ(w->ClientName->currentRow(), 1);
+}
+
+TEST_F(EntryLinksTest, TheCaseListFollowsTheClientCodeAndTheAltIdListNamesTheClient)
+{
+    buildLists();
+    w->ClientCode->setText(QStringLiteral("ACME"));
+    emit w->CaseSuffix->entered();
+    EXPECT_EQ(rows(w->CaseSuffix), (QStringList{QStringLiteral("1|Patent case"), QStringLiteral("2|Lease review")}));
+
+    // Without a client every case, with its client's name (a missing client says so).
+    w->ClientCode->clear();
+    emit w->CaseSuffix->entered();
+    const QStringList all = rows(w->CaseSuffix);
+    ASSERT_EQ(all.size(), 4);
+    EXPECT_TRUE(all.contains(QStringLiteral("3|GONE|Client name not found  (GONE)|Orphan matter"))) << all.join(
+        QLatin1Char('\n')).toStdString();
+
+    emit w->AltId->entered();
+    EXPECT_EQ(rows(w->AltId), (QStringList{QStringLiteral("Z-EST|ZEN|7|Zenith Anna  ( ZEN )|Estate plan")}));
+}
+
+TEST_F(EntryLinksTest, GroupingCodesAreListedForTheCurrentType)
+{
+    buildLists();
+    emit w->GroupCode->entered();
+    EXPECT_EQ(rows(w->GroupCode), (QStringList{QStringLiteral("|AA|Any type"), QStringLiteral("|L1|Case assessment")}));
+    EXPECT_EQ(w->GroupCode->lookupColumn(), 1);
+
+    w->TRTypeSpeedBtn->click(); // direct cost
+    emit w->GroupDescription->entered();
+    EXPECT_EQ(rows(w->GroupDescription), (QStringList{QStringLiteral("|Any type|AA"), QStringLiteral("|Copies|C1")}));
+
+    // Trust: only the codes for every type.
+    w->TRTypeSpeedBtn->click();
+    w->TRTypeSpeedBtn->click(); // trust credit
+    emit w->GroupCode->entered();
+    EXPECT_EQ(rows(w->GroupCode), QStringList{QStringLiteral("|AA|Any type")});
+
+    // A client without cases: one blank row to open.
+    w->ClientCode->setText(QStringLiteral("MID"));
+    emit w->CaseSuffix->entered();
+    EXPECT_EQ(rows(w->CaseSuffix), QStringList{QStringLiteral("|")});
+
+    emit w->NarrativeCodes->entered();
+    EXPECT_EQ(rows(w->NarrativeCodes), QStringList{QStringLiteral("CLT|conference with client")});
+}
+
+TEST_F(EntryLinksTest, WithoutValidationOrListsTheDropDownsAreLeftAlone)
+{
+    emit w->ClientCode->entered(); // no lists built yet
+    EXPECT_EQ(w->ClientCode->listModel()->rows(), 0);
+    buildLists();
+    w->action(QStringLiteral("Validate1"))->setChecked(false);
+    emit w->ClientCode->entered();
+    EXPECT_EQ(w->ClientCode->listModel()->rows(), 0);
+}
+
+// ---- transaction type --------------------------------------------------------------------
+
+TEST_F(EntryLinksTest, TheTypeButtonCyclesThroughTheFiveTypesAndBackToFee)
+{
+    struct Row {
+        const char* name;
+        int tag;
+        const char* caption;
+        QColor colour;
+        bool task, expense, employee, hours;
+    } rowsOf[] = {
+        {"direct cost", 2, " Direct Cost", QColor(0, 0, 255), false, true, true, false},
+        {"indirect cost", 3, "Indirect Cost", QColor(0, 0, 128), false, true, true, false},
+        {"trust credit", 4, " Trust Credit", QColor(0, 128, 0), false, false, false, false},
+        {"trust debit", 5, " Trust Debit", QColor(0, 0, 0), false, false, false, false},
+        {"fee", 1, "       Fee", QColor(128, 0, 0), true, false, true, true},
+    };
+    ASSERT_TRUE(w->TRTypeSpeedBtn->isEnabled());
+    for (const Row& r : rowsOf) {
+        SCOPED_TRACE(r.name);
+        w->TRTypeSpeedBtn->click();
+        EXPECT_EQ(w->TRTypeSpeedBtn->property("tag").toInt(), r.tag);
+        EXPECT_EQ(w->TRTypeSpeedBtn->text(), QLatin1String(r.caption));
+        EXPECT_EQ(frameColour(), r.colour);
+        EXPECT_EQ(w->SaveBitBtn->palette().color(QPalette::ButtonText), r.colour);
+        EXPECT_EQ(!w->Task->isHidden(), r.task);
+        EXPECT_EQ(!w->Activity->isHidden(), r.task);
+        EXPECT_EQ(!w->Expense->isHidden(), r.expense);
+        EXPECT_EQ(w->EmpCode->isEnabled(), r.employee);
+        EXPECT_EQ(w->Hours->isEnabled(), r.hours);
+        EXPECT_EQ(w->Rate->isEnabled(), r.hours);
+        EXPECT_EQ(!w->Time1->isHidden(), r.task);
+        EXPECT_EQ(links->state().type, static_cast<entry::TransactionType>(r.tag));
+    }
+    EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST_F(EntryLinksTest, TheTypeMenusChooseATypeAndTheSubmenuChecksTheCurrentOne)
+{
+    w->action(QStringLiteral("TrustDebits1"))->trigger();
+    EXPECT_EQ(w->TRTypeSpeedBtn->text(), QStringLiteral(" Trust Debit"));
+    EXPECT_TRUE(w->action(QStringLiteral("TrustDebits1"))->isChecked());
+    EXPECT_FALSE(w->action(QStringLiteral("Fees1"))->isChecked());
+
+    w->action(QStringLiteral("IndirectCost1"))->trigger();
+    EXPECT_EQ(w->TRTypeSpeedBtn->text(), QStringLiteral("Indirect Cost"));
+    emit w->menuNamed(QStringLiteral("ChangeTransactionType1"))->aboutToShow();
+    EXPECT_TRUE(w->action(QStringLiteral("IndirectCosts1"))->isChecked());
+    EXPECT_FALSE(w->action(QStringLiteral("TrustDebits1"))->isChecked());
+}
+
+TEST_F(EntryLinksTest, ThePendingOrEditedTransactionKeepsItsType)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TForm1&, entry::EntryState&)> make;
+        QString message;
+    } cases[] = {
+        {"description typed", [](TForm1& m, entry::EntryState&) { m.Description->setPlainText(QStringLiteral("x")); },
+         kPending},
+        {"hours typed", [](TForm1& m, entry::EntryState&) { m.Hours->setText(QStringLiteral("    1.50")); }, kPending},
+        {"amount typed", [](TForm1& m, entry::EntryState&) { m.Amount->setText(QStringLiteral("       12.00")); },
+         kPending},
+        {"billable saved", [](TForm1&, entry::EntryState& s) { s.billableSavedSeparately = true; }, kPending},
+        {"editing", [](TForm1&, entry::EntryState& s) { s.editing = true; },
+         QStringLiteral("Cannot change transaction type while\rediting an existing transaction.")},
+        {"scanning", [](TForm1&, entry::EntryState& s) { s.editing = s.scanMode = true; },
+         QStringLiteral("Cannot change transaction type while\rscanning.")},
+    };
+    w->BatchConnected = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w->ClearBitBtn->click();
+        links->state() = entry::EntryState{};
+        links->state().entryClean = true;
+        c.make(*w, links->state());
+        prompts.clear();
+        w->TRTypeSpeedBtn->click();
+        EXPECT_EQ(prompts.texts(), QStringList{c.message});
+        EXPECT_EQ(w->TRTypeSpeedBtn->text(), QStringLiteral("       Fee"));
+        EXPECT_EQ(w->TRTypeSpeedBtn->property("tag").toInt(), 1);
+    }
+}
+
+// ---- clearing ----------------------------------------------------------------------------
+
+TEST_F(EntryLinksTest, ClearEmptiesTheFieldsAndSetsTheNumbersToZero)
+{
+    w->EmpCode->setText(QStringLiteral("JDS"));
+    w->ClientCode->setText(QStringLiteral("ACME"));
+    w->CaseSuffix->setText(QStringLiteral("1"));
+    w->GroupCode->setText(QStringLiteral("L1"));
+    w->Hours->setText(QStringLiteral("    1.50"));
+    w->Description->setPlainText(QStringLiteral("Drafted the brief"));
+    w->LabelCaseDesc->setText(QStringLiteral("Patent case"));
+    w->HoldCheckBox->setChecked(true);
+
+    // Nothing happens before the batch is connected.
+    w->ClearBitBtn->click();
+    EXPECT_EQ(w->ClientCode->text(), QStringLiteral("ACME"));
+
+    w->BatchConnected = true;
+    w->ClearBitBtn->click();
+    for (QLineEdit* f : {static_cast<QLineEdit*>(w->ClientCode), static_cast<QLineEdit*>(w->CaseSuffix),
+                         static_cast<QLineEdit*>(w->GroupCode), static_cast<QLineEdit*>(w->EmpCode)})
+        EXPECT_TRUE(f->text().isEmpty()) << f->objectName().toStdString();
+    EXPECT_TRUE(w->Description->toPlainText().isEmpty());
+    EXPECT_TRUE(w->LabelCaseDesc->text().isEmpty());
+    EXPECT_FALSE(w->HoldCheckBox->isChecked());
+    EXPECT_EQ(w->Hours->text(), QStringLiteral("    0.00"));
+    EXPECT_EQ(w->Amount->text(), QStringLiteral("        0.00"));
+    EXPECT_EQ(w->BillableRate->text(), QStringLiteral("        0.00"));
+    EXPECT_EQ(w->DateEdit->currentDate(), QDate(2026, 3, 2));
+    EXPECT_FALSE(w->LabelDayOfWeek->text().isEmpty());
+    EXPECT_TRUE(links->state().entryClean);
+    EXPECT_EQ(w->focusWidget(), w->EmpCode);
+
+    // A cleared screen may change its type again; a cost starts at the case selection.
+    w->TRTypeSpeedBtn->click();
+    EXPECT_EQ(w->TRTypeSpeedBtn->property("tag").toInt(), 2);
+    EXPECT_EQ(w->focusWidget(), w->caseSelectionField());
+}
+
+TEST_F(EntryLinksTest, AFeeKeepsTheRememberedEmployeeOnClear)
+{
+    w->BatchConnected = true;
+    links->state().newSet.EmpCode = QStringLiteral("JDS");
+    links->state().newSet.EmpName = QStringLiteral("Sterling, John");
+    w->EmpCode->setText(QStringLiteral("XX"));
+    w->ClearBitBtn->click();
+    EXPECT_EQ(w->EmpCode->text(), QStringLiteral("JDS"));
+    EXPECT_EQ(w->BillEmpName->text(), QStringLiteral("Sterling, John"));
+}
+
+// ---- field exits -------------------------------------------------------------------------
+
+TEST_F(EntryLinksTest, LeavingTheCodeFieldsRunsTheirRulesAndShowsTheResult)
+{
+    buildLists();
+    w->ClientCode->setText(QStringLiteral("ACME"));
+    emit w->ClientCode->exited();
+    EXPECT_EQ(w->ClientName->text(), QStringLiteral("Acme Manufacturing, Inc."));
+
+    w->CaseSuffix->setText(QStringLiteral("1"));
+    emit w->CaseSuffix->exited();
+    EXPECT_EQ(w->LabelCaseDesc->text(), QStringLiteral("Patent case"));
+    EXPECT_EQ(links->state().acceptedClientCode, QStringLiteral("ACME"));
+    EXPECT_EQ(links->state().LastLeftControl, entry::EntryControl::CaseSuffix);
+
+    w->GroupCode->setText(QStringLiteral("L1"));
+    emit w->GroupCode->exited();
+    EXPECT_EQ(w->GroupDescription->text(), QStringLiteral("Case assessment"));
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+
+    // Another client resets the case fields.
+    w->ClientCode->setText(QStringLiteral("ZEN"));
+    emit w->ClientCode->exited();
+    EXPECT_TRUE(w->CaseSuffix->text().isEmpty());
+    EXPECT_TRUE(w->LabelCaseDesc->text().isEmpty());
+}
+
+TEST_F(EntryLinksTest, AnUnknownClientIsAskedAbout)
+{
+    buildLists();
+    prompts.answer(BtnNo);
+    w->ClientCode->setText(QStringLiteral("NOPE"));
+    emit w->ClientCode->exited();
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_TRUE(prompts.texts().front().startsWith(QStringLiteral("No such "))) << prompts.texts().front().toStdString();
+}
+
+TEST_F(EntryLinksTest, HoursTimesRateGiveTheAmount)
+{
+    buildLists();
+    w->Hours->setText(QStringLiteral("    1.50"));
+    w->Rate->setText(QStringLiteral("      200.00"));
+    emit w->Rate->exited();
+    EXPECT_EQ(w->Amount->text(), QStringLiteral("      300.00"));
+    EXPECT_EQ(w->BillableAmount->text(), QStringLiteral("      300.00"));
+}
+
+// ---- save --------------------------------------------------------------------------------
+
+TEST_F(EntryLinksTest, ATypedFeeIsSavedIntoTheBatchAndTheScreenReadiedForTheNext)
+{
+    namespace R = qvw::layout::RemBatch;
+    buildLists();
+    openBatch();
+    typeFee();
+    w->SaveBitBtn->click();
+    ASSERT_TRUE(prompts.shown().empty()) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+    const std::vector<QByteArray> records = readRecords(trin);
+    ASSERT_EQ(records.size(), 1u);
+    auto field = [&](const qvw::layout::Field& f) { return records[0].mid(f.offset(), f.length); };
+    EXPECT_EQ(field(R::ClientCode), QByteArray("ACME   "));
+    EXPECT_EQ(field(R::CaseSuffix).trimmed(), QByteArray("1"));
+    EXPECT_EQ(field(R::EmployeeCode), QByteArray("JDS "));
+    EXPECT_EQ(field(R::Type), QByteArray("F"));
+    EXPECT_EQ(batchListRefreshes, 1);
+
+    // Ready for the next fee: the description and the hours go, the case stays.
+    EXPECT_TRUE(w->Description->toPlainText().isEmpty());
+    EXPECT_EQ(w->Hours->text(), QStringLiteral("    0.00"));
+    EXPECT_EQ(w->ClientCode->text(), QStringLiteral("ACME"));
+    EXPECT_TRUE(links->state().entryClean);
+}
+
+TEST_F(EntryLinksTest, WithoutTheBatchPartsSaveDoesNothing)
+{
+    w->Description->setPlainText(QStringLiteral("x"));
+    w->SaveBitBtn->click();
+    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_EQ(w->Description->toPlainText(), QStringLiteral("x"));
+}
+
+TEST_F(EntryLinksTest, EnterSavesOnlyWithEnterKeySaves)
+{
+    buildLists();
+    openBatch();
+    typeFee();
+    settings::OnOffOption& enterSaves = w->option(QStringLiteral("EnterSaves"));
+    if (enterSaves.checked())
+        enterSaves.toggle();
+    pressEnter(w->Rate);
+    EXPECT_TRUE(readRecords(trin).empty());
+    EXPECT_FALSE(w->Description->toPlainText().isEmpty());
+
+    enterSaves.toggle();
+    ASSERT_TRUE(w->optionOn(QStringLiteral("EnterSaves")));
+    pressEnter(w->Rate);
+    EXPECT_EQ(readRecords(trin).size(), 1u);
+    EXPECT_TRUE(w->Description->toPlainText().isEmpty());
+}
