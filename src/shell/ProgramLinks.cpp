@@ -27,6 +27,7 @@
 #include "shell/RegStuffU.h"
 #include "shell/Settings.h"
 #include "shell/SettingsCommand.h"
+#include "shell/WsidNmU.h"
 #include "shell/QvwApplication.h"
 #include "shell/Startup.h"
 #include "users/CompanionStarter.h"
@@ -153,6 +154,18 @@ void linkUsers(Startup& startup)
         return IdChangeCheck::EndProgram;
     };
     h.lookupWorkstationName = [u](const QString& id) { return lookUpName(u->programDir, id); };
+    h.addWorkstationName = [u](QWidget* parent, const QString& id) -> std::optional<QString> {
+        const std::optional<QString> name = TWsidNmF::askName(id, parent);
+        if (!name)
+            return std::nullopt;
+        try {
+            AppendUserName(u->programDir, id, *name);
+        } catch (const Abort& e) {
+            showError(e.message());
+            return std::nullopt;
+        }
+        return name;
+    };
     h.loadRemoteUsers = [u] {
         // No users list is the normal state of a new installation: the system date dialog
         // already says so, so only an existing list is read (and its failures shown).

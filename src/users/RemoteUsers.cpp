@@ -5,6 +5,8 @@
 #include "platform/FileNames.h"
 #include "recman/RecordManager.h"
 #include "shell/Settings.h"
+#include "users/TrackingFile.h"
+#include "data/BFilesU2.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -87,6 +89,36 @@ void ReadUsersList(QStringList& list, const QString& programDir)
 }
 
 void CloseUsersFile() { g_users.reset(); }
+
+void AppendUserName(const QString& programDir, const QString& workstationId, const QString& name)
+{
+    const QString path = usersFilePath(programDir);
+    if (!usersFileExists(programDir)) {
+        // Created with the tracking file's keys; another station creating it meanwhile
+        // (status 59) is as good.
+        QString error;
+        if (!CreateRecordFile(path, kUsersRecordLength, 3, error, true, tracking::keySegments()) &&
+            !usersFileExists(programDir))
+            throw Abort(QStringLiteral("Unable to create the WSUsers file: ") + error + QStringLiteral(".") +
+                        supportSuffix());
+    }
+    std::unique_ptr<recman::RecordFile> own;
+    recman::RecordFile* file = g_users.get();
+    if (!file) {
+        const int status = recman::engine().open(QFile::encodeName(path).toStdString(), own);
+        if (status != recman::Ok || !own)
+            openFailed(status != recman::Ok ? status : int(recman::IoError));
+        file = own.get();
+    }
+    const QByteArray text = (workstationId.left(2).leftJustified(2, QLatin1Char(' ')) +
+                             name.left(40).leftJustified(40, QLatin1Char(' ')))
+                                .toLatin1();
+    recman::Bytes record(4, '\0');
+    record.append(text.constData(), static_cast<std::size_t>(text.size()));
+    const int status = file->insert(record);
+    if (status != recman::Ok)
+        throw Abort(QStringLiteral("Unable to write records to WSUsers: \r") + statusText(status) + QStringLiteral("."));
+}
 
 bool usersFileOpen() { return g_users != nullptr; }
 

@@ -59,6 +59,11 @@ QString ownUserNameIn(const QStringList& list, const QString& id);
 // when there is none.
 QString ownEthicalWallIn(const QStringList& list, const QString& id);
 
+// "Add Name" of the system date dialog: appends ID + name left-aligned over positions
+// 7-46 ("%2s%-40s", so no ethical-wall character), creating the file when it is missing.
+// A failure raises Abort with the record manager's text; the list is left as it was.
+void AppendUserName(const QString& programDir, const QString& workstationId, const QString& name);
+
 // Start-up: reads the list (closing the file again) and sets OwnUserName and
 // OwnEthicalWall for `workstationId`. A failed read raises Abort with its message and
 // leaves both unchanged.

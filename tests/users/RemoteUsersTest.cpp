@@ -4,6 +4,7 @@
 #include "TrackingTestSupport.h"
 
 #include "recman/RecordManager.h"
+#include "platform/Abort.h"
 #include "users/RemoteUsers.h"
 
 #include <QFile>
@@ -137,4 +138,34 @@ TEST_F(UsersTest, AFileThatCannotBeOpenedIsReportedAndChangesNothing)
                                    kSupport);
     }
     EXPECT_TRUE(list.isEmpty());
+}
+
+// "Add Name" creates the list when there is none and appends the name left-aligned with
+// a blank ethical-wall character; a second ID goes beside it.
+TEST_F(UsersTest, AddNameCreatesTheListAndAppendsLeftAligned)
+{
+    ASSERT_FALSE(usersFileExists(dir));
+    AppendUserName(dir, QStringLiteral("AB"), QStringLiteral("John Smith"));
+    ASSERT_TRUE(usersFileExists(dir));
+    QStringList list;
+    ReadUsersList(list, dir);
+    EXPECT_EQ(list, QStringList{QString::fromLatin1(kJohn)});
+    EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST_F(UsersTest, AddNameEntryReadsBackTrimmedWithNoWall)
+{
+    makeUsers({kAnn});
+    AppendUserName(dir, QStringLiteral("AB"), QStringLiteral("John Smith"));
+    QStringList list;
+    ReadUsersList(list, dir);
+    EXPECT_EQ(list, (QStringList{QString::fromLatin1(kJohn), QString::fromLatin1(kAnn)}));
+    EXPECT_EQ(ownUserNameIn(list, QStringLiteral("AB")).trimmed(), QStringLiteral("John Smith"));
+    EXPECT_TRUE(ownEthicalWallIn(list, QStringLiteral("AB")).isEmpty());
+    CloseUsersFile();
+    // The same ID again is refused by the file's unique key and leaves the list alone.
+    EXPECT_THROW(AppendUserName(dir, QStringLiteral("AB"), QStringLiteral("Other")), Abort);
+    list.clear();
+    ReadUsersList(list, dir);
+    EXPECT_EQ(list.size(), 2);
 }
