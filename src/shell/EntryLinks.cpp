@@ -1,16 +1,23 @@
 // The links between the main window's entry controls and the entry rules: drop-down lists,
-// the transaction-type selector and the clearing of the screen.
+// the transaction-type selector, field exits, the billable box, the description tools, the
+// electronic-billing boxes, the save and the clearing of the screen.
 #include "shell/EntryLinks.h"
 
+#include "data/HostLayouts.h"
+#include "data/QVWDataModU.h"
 #include "entry/AmountFields.h"
 #include "entry/CodeRules.h"
+#include "entry/DescriptionEditor.h"
+#include "entry/EBFRules.h"
 #include "entry/ComboBoxPlusU.h"
 #include "entry/EntryLookups.h"
 #include "entry/LookupListModel.h"
 #include "entry/QVDateSpinEditU.h"
 #include "entry/QVNumericSpinEditU.h"
 #include "entry/RateRules.h"
+#include "entry/ValidationFiles.h"
 #include "entry/WUWDU.h"
+#include "platform/Abort.h"
 #include "platform/Prompter.h"
 #include "shell/QVWREMU.h"
 #include "shell/Settings.h"
@@ -21,7 +28,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QFocusEvent>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLatin1StringView>
 #include <QListWidget>
@@ -29,9 +38,12 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QStringList>
+#include <QTabBar>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimeEdit>
 #include <QToolButton>
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
 #include <tuple>
@@ -87,6 +99,41 @@ void setTabStop(QWidget* w, bool on)
     w->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
+// One employee as the drop-downs show it.
+struct EmployeeRow {
+    QString code;
+    QString name; // "Last, First"
+    QString dept;
+    QString empClass;
+};
+
+// Every employee of the employee table, in table order. A table that cannot be read
+// shows why and gives the rows read so far (none).
+std::vector<EmployeeRow> employeeRows(TQVWDataMod* dm)
+{
+    std::vector<EmployeeRow> out;
+    if (!dm || !dm->Emp_.active())
+        return out;
+    try {
+        for (const TableRecord& r : dm->Emp_.readAll()) {
+            const QByteArray& bytes = r.bytes();
+            out.push_back({layout::fieldTrimmed(bytes, layout::YEmpl::EmployeeCode),
+                           entry::ValidationFiles::EmployeeDisplayName(bytes),
+                           layout::fieldTrimmed(bytes, layout::YEmpl::Dept),
+                           layout::fieldTrimmed(bytes, layout::YEmpl::EmpClass)});
+        }
+    } catch (const Abort& failure) {
+        showError(failure.message());
+        out.clear();
+    }
+    return out;
+}
+
+QString orTwoBlanks(const QString& text)
+{
+    return text.isEmpty() ? QStringLiteral("  ") : text;
+}
+
 } // namespace
 
 TypeAppearance typeAppearance(TransactionType type)
@@ -119,6 +166,10 @@ EntryLinks::EntryLinks(TForm1& main, EntryLookupsSource lookups, EntrySaveSource
     for (TComboBoxPlus* c : {main.ClientCode, main.ClientName, main.CaseSuffix, main.AltId, main.GroupCode,
                              main.GroupDescription, main.NarrativeCodes, main.NarrativeDescs})
         connect(c, &EntryLineEdit::entered, this, [this, c] { fillList(c); });
+    for (TComboBoxPlus* c : {main.EmpCode, main.EmpName, main.BillEmpCode, main.BillEmpName})
+        connect(c, &EntryLineEdit::entered, this, [this, c] { fillList(c); });
+    for (TComboBoxPlus* c : {main.EmpName, main.BillEmpName})
+        connect(c, &TComboBoxPlus::chosenFromList, this, [this, c](int row, bool) { employeeNameChosen(c, row); });
     // The weekday label follows every change of the date.
     connect(main.DateEdit, &QLineEdit::textChanged, this,
             [this] { m_main.LabelDayOfWeek->setText(m_main.DateEdit->dayOfWeekText()); });
@@ -145,6 +196,8 @@ EntryLinks::EntryLinks(TForm1& main, EntryLookupsSource lookups, EntrySaveSource
     main.connectCommand(QStringLiteral("ClearBitBtn"), [this] { ClearBitBtnClick(); });
     main.connectCommand(QStringLiteral("ClearFields1"), [this] { ClearBitBtnClick(); });
     main.hooks().applyTransactionType = [this] { ApplyTransactionType(); };
+    // The code rules found the client's or case's electronic-billing requirement.
+    m_ruleHooks.electronicBillingSetup = [this](int) { showBillingCodeBoxes(); };
 
     // Field exits: the code rules for the lookup fields, the amount rules for the numbers.
     for (EntryLineEdit* f : std::initializer_list<EntryLineEdit*>{
@@ -163,6 +216,24 @@ EntryLinks::EntryLinks(TForm1& main, EntryLookupsSource lookups, EntrySaveSource
                 showScreen();
             }
         });
+    // The billable box and its marks.
+    main.connectCommand(QStringLiteral("OptFieldsBitBtn"), [this] { OptFieldsBitBtnClick(); });
+    main.connectCommand(QStringLiteral("SaveOptFieldsBitBtn"), [this] { closeBillableBox(true); });
+    main.connectCommand(QStringLiteral("ExitOptFieldsBitBtn"), [this] { closeBillableBox(false); });
+    connect(main.HoldCheckBox, &QCheckBox::clicked, this, [this] { markClicked(m_main.HoldCheckBox); });
+    connect(main.NoBillCheckBox, &QCheckBox::clicked, this, [this] { markClicked(m_main.NoBillCheckBox); });
+    for (EntryLineEdit* f : std::initializer_list<EntryLineEdit*>{main.BillableHours, main.BillableRate})
+        connect(f, &EntryLineEdit::exited, this, [this] { billableValueLeft(); });
+    connect(main.BillableAmount, &EntryLineEdit::entered, this, [this] { billableValueLeft(); });
+    if (auto* box = main.findChild<QGroupBox*>(QStringLiteral("billableBox")))
+        box->setVisible(m_state.billableBoxShowing);
+    // The description tools.
+    main.connectCommand(QStringLiteral("NarrInsBitBtn"), [this] { NarrInsBitBtnClick(); });
+    main.connectCommand(QStringLiteral("NarrExpBitBtn"), [this] { NarrExpBitBtnClick(); });
+    main.connectCommand(QStringLiteral("SpeedButton3"), [this] { NarrExpBitBtnClick(); });
+    main.Description->installEventFilter(this);
+    for (TComboBoxPlus* c : {main.NarrativeCodes, main.NarrativeDescs})
+        connect(c, &EntryLineEdit::exited, this, [this, c] { narrativeBoxLeft(c); });
     // Save stays disabled until the parts it writes through are linked.
     if (m_saveParts) {
         main.connectCommand(QStringLiteral("SaveBitBtn"), [this] { SaveBitBtnClick(entry::SaveSender::SaveButton); });
@@ -180,6 +251,15 @@ EntryLinks::~EntryLinks() = default;
 
 bool EntryLinks::eventFilter(QObject* watched, QEvent* e)
 {
+    if (watched == m_main.Description) {
+        // Another window taking the focus (a message, a menu) does not leave the field.
+        if (e->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                descriptionLeft();
+        }
+        return QObject::eventFilter(watched, e);
+    }
     if (e->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(e);
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
@@ -210,6 +290,191 @@ void EntryLinks::enterKey(QWidget* field)
         edit->moveOnAsTab();
 }
 
+// ---- billable box --------------------------------------------------------------------------
+
+void EntryLinks::OptFieldsBitBtnClick()
+{
+    ensureRules();
+    readScreen();
+    if (!m_rates->OptFieldsBitBtnClick(m_state))
+        return;
+    showScreen();
+    if (m_main.BillEmpCode->isEnabled())
+        m_main.BillEmpCode->setFocus(Qt::OtherFocusReason);
+}
+
+void EntryLinks::closeBillableBox(bool save)
+{
+    ensureRules();
+    readScreen();
+    if (save)
+        m_rates->SaveOptFieldsBitBtnClick(m_state);
+    else
+        m_rates->ExitOptFieldsBitBtnClick(m_state);
+    showScreen();
+}
+
+void EntryLinks::markClicked(QCheckBox* mark)
+{
+    ensureRules();
+    readScreen();
+    const EntryControl focus = mark == m_main.HoldCheckBox ? m_rates->HoldCheckBoxClick(m_state)
+                                                           : m_rates->NoBillCheckBoxClick(m_state);
+    showScreen();
+    if (QWidget* target = focus == EntryControl::None ? nullptr : widgetOf(focus); target && target->isEnabled())
+        target->setFocus(Qt::OtherFocusReason);
+}
+
+void EntryLinks::billableValueLeft()
+{
+    ensureRules();
+    readScreen();
+    m_rates->BillableAmountEnter(m_state);
+    showScreen();
+}
+
+// ---- description ---------------------------------------------------------------------------
+
+bool EntryLinks::validating() const
+{
+    const QAction* validate = m_main.action(QStringLiteral("Validate1"));
+    return validate && validate->isChecked();
+}
+
+entry::DescriptionEditor& EntryLinks::description()
+{
+    if (!m_description)
+        m_description = std::make_unique<entry::DescriptionEditor>([this](const QString& what) {
+            ensureRules();
+            return m_codes->AskNoSuch(what, controlOf(QApplication::focusWidget()));
+        });
+    // The narrative codes of the lists in use; the lists are rebuilt when validation
+    // files are restored.
+    const EntryLookups* lookups = m_lookups ? m_lookups() : nullptr;
+    if (lookups != m_descriptionLookups || !lookups) {
+        m_description->setNarrativeCodeList(lookups ? &lookups->lists.NarrativeCodeList : nullptr);
+        m_descriptionLookups = lookups;
+    }
+    m_description->setLimits({m_main.DescriptionMaxChars, m_main.DescriptionMaxLines});
+    return *m_description;
+}
+
+entry::DescriptionField EntryLinks::descriptionField() const
+{
+    const QTextEdit* edit = m_main.Description;
+    const QTextCursor cursor = edit->textCursor();
+    entry::DescriptionField f;
+    f.text = edit->toPlainText();
+    f.caret = cursor.position();
+    f.selectionStart = cursor.selectionStart();
+    f.selectionLength = cursor.selectionEnd() - cursor.selectionStart();
+    f.readOnly = edit->isReadOnly();
+    return f;
+}
+
+void EntryLinks::showDescription(const entry::DescriptionField& f, const entry::DescriptionOutcome& outcome)
+{
+    TForm1& w = m_main;
+    const entry::DescriptionEditor& d = *m_description;
+    QTextEdit* edit = w.Description;
+    if (edit->toPlainText() != f.text)
+        edit->setPlainText(f.text);
+    QTextCursor cursor = edit->textCursor();
+    const int end = int(f.text.size());
+    if (f.selectionLength > 0) {
+        cursor.setPosition(std::clamp(f.selectionStart, 0, end));
+        cursor.setPosition(std::clamp(f.selectionStart + f.selectionLength, 0, end), QTextCursor::KeepAnchor);
+    } else {
+        cursor.setPosition(std::clamp(f.caret, 0, end));
+    }
+    edit->setTextCursor(cursor);
+    edit->setReadOnly(f.readOnly);
+    w.NarrExpBitBtn->setText(d.expandCaption);
+    w.setCommandEnabled(QStringLiteral("NarrInsBitBtn"), d.insertEnabled);
+    w.LabelDescLen->setText(d.labelDescLen);
+    w.LabelDescLen->setVisible(d.labelDescLenVisible);
+    if (outcome.beep)
+        QApplication::beep();
+    if (outcome.hint)
+        edit->setToolTip(*outcome.hint);
+    QWidget* target = nullptr;
+    switch (outcome.focus) {
+    case entry::DescriptionFocus::Description:
+        target = edit;
+        break;
+    case entry::DescriptionFocus::CodeBox:
+        target = w.NarrativeCodes;
+        break;
+    case entry::DescriptionFocus::DescBox:
+        target = w.NarrativeDescs;
+        break;
+    case entry::DescriptionFocus::Unchanged:
+        break;
+    }
+    if (target && target->isEnabled())
+        target->setFocus(Qt::OtherFocusReason);
+}
+
+void EntryLinks::NarrInsBitBtnClick()
+{
+    entry::DescriptionEditor& d = description();
+    entry::DescriptionField f = descriptionField();
+    const entry::DescriptionOutcome outcome = d.insertCode(f, m_main.NarrativeCodes->text());
+    showDescription(f, outcome);
+}
+
+void EntryLinks::NarrExpBitBtnClick()
+{
+    entry::DescriptionEditor& d = description();
+    entry::DescriptionField f = descriptionField();
+    const entry::DescriptionOutcome outcome =
+        d.expand(f, entry::DescriptionEditor::ExpandSource::Button, validating(), m_state.viewOnly);
+    showDescription(f, outcome);
+}
+
+void EntryLinks::descriptionLeft()
+{
+    entry::DescriptionEditor& d = description();
+    entry::DescriptionField f = descriptionField();
+    const QWidget* receiving = QApplication::focusWidget();
+    const bool towardsExpand = receiving == m_main.NarrExpBitBtn || receiving == m_main.SpeedButton3;
+    const entry::DescriptionOutcome outcome = d.leave(f, towardsExpand, m_state.viewOnly);
+    showDescription(f, outcome);
+}
+
+void EntryLinks::narrativeBoxLeft(TComboBoxPlus* box)
+{
+    entry::DescriptionEditor& d = description();
+    const QWidget* receiving = QApplication::focusWidget();
+    const bool skip = receiving == m_main.ClearBitBtn || receiving == m_main.ExitBitBtn;
+    const bool codeBox = box == m_main.NarrativeCodes;
+    const entry::NarrativeBoxExit out = codeBox ? d.leaveCodeBox(type(), box->text(), validating(), skip)
+                                                : d.leaveDescBox(type(), box->text(), validating(), skip);
+    if (out.otherBoxText)
+        (codeBox ? m_main.NarrativeDescs : m_main.NarrativeCodes)->setText(*out.otherBoxText);
+    const bool back = (codeBox && out.focus == entry::DescriptionFocus::CodeBox) ||
+                      (!codeBox && out.focus == entry::DescriptionFocus::DescBox);
+    if (back)
+        box->keepFocus();
+    else if (out.focus != entry::DescriptionFocus::Unchanged) {
+        entry::DescriptionOutcome move;
+        move.focus = out.focus;
+        showDescription(descriptionField(), move);
+    }
+}
+
+void EntryLinks::leaveExpandedDescription(const QString& text)
+{
+    if (!m_description || !m_description->DescriptionExpanded)
+        return;
+    entry::DescriptionField f;
+    f.text = text;
+    f.caret = int(text.size());
+    m_description->loadStored(f);
+    m_description->ContractedDescription = text;
+    showDescription(f, {});
+}
+
 // ---- save ----------------------------------------------------------------------------------
 
 void EntryLinks::SaveBitBtnClick(entry::SaveSender sender)
@@ -230,6 +495,7 @@ void EntryLinks::SaveBitBtnClick(entry::SaveSender sender)
             if (m_rates)
                 m_rates->updateWriteUpDownLabel(s);
         };
+        hooks.electronicBillingSetup = [this](entry::EntryState&) { showBillingCodeBoxes(); };
         hooks.beep = [] { QApplication::beep(); };
         hooks.setBusyCursor = [](bool busy) {
             if (busy)
@@ -279,7 +545,37 @@ void EntryLinks::fillList(TComboBoxPlus* combo)
     const entry::ClientNames& clients = l.ClientNameList;
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
-    if (combo == m_main.ClientCode) {
+    if (combo == m_main.EmpCode || combo == m_main.EmpName || combo == m_main.BillEmpCode ||
+        combo == m_main.BillEmpName) {
+        const std::vector<EmployeeRow> employees = employeeRows(m_main.dataModule());
+        const int count = int(employees.size());
+        if (combo == m_main.EmpCode || combo == m_main.BillEmpCode) {
+            fillCombo(combo, 3, 1, count, [&](LookupListModel& m) {
+                for (const EmployeeRow& e : employees)
+                    m.addRow(QStringList{QString(), e.code, e.name});
+            });
+            if (combo == m_main.BillEmpCode) {
+                // The billable name follows the code the field holds.
+                const QString code = combo->text().trimmed();
+                for (const EmployeeRow& e : employees)
+                    if (!code.isEmpty() && e.code == code) {
+                        m_main.BillEmpName->setText(e.name);
+                        break;
+                    }
+            }
+        } else if (combo == m_main.EmpName) {
+            fillCombo(combo, 4, 1, count, [&](LookupListModel& m) {
+                for (const EmployeeRow& e : employees)
+                    m.addRow(QStringList{orTwoBlanks(e.code), orTwoBlanks(e.name), orTwoBlanks(e.dept),
+                                         orTwoBlanks(e.empClass)});
+            });
+        } else {
+            fillCombo(combo, 2, 1, count, [&](LookupListModel& m) {
+                for (const EmployeeRow& e : employees)
+                    m.addRow(QStringList{e.code, e.name});
+            });
+        }
+    } else if (combo == m_main.ClientCode) {
         // The client file is read by its key, so file order is code order.
         fillCombo(combo, 4, 0, clients.size(), [&](LookupListModel& m) {
             for (int i = 0; i < clients.size(); ++i) {
@@ -444,12 +740,39 @@ bool EntryLinks::ensureRules()
 
 void EntryLinks::fieldExit(EntryControl field)
 {
+    runFieldExit(field, controlOf(QApplication::focusWidget()), nullptr);
+}
+
+void EntryLinks::employeeNameChosen(TComboBoxPlus* nameField, int row)
+{
+    const QStringList cells = nameField->listModel()->rowCells(row);
+    const QString code = cells.value(0).trimmed();
+    if (code.isEmpty())
+        return;
+    // The chosen employee's code goes into the code field, whose rule then runs as if
+    // the user had left it for the field after the name.
+    const bool billable = nameField == m_main.BillEmpName;
+    (billable ? m_main.BillEmpCode : m_main.EmpCode)->setText(code);
+    QWidget* target = m_main.SaveOptFieldsBitBtn;
+    if (billable) {
+        for (QWidget* f : std::initializer_list<QWidget*>{m_main.BillableHours, m_main.BillableRate,
+                                                          m_main.BillableAmount})
+            if (f->isEnabled()) {
+                target = f;
+                break;
+            }
+    } else {
+        target = m_main.DateEdit;
+    }
+    runFieldExit(billable ? EntryControl::BillEmpCode : EntryControl::EmpCode, controlOf(target), target);
+}
+
+void EntryLinks::runFieldExit(EntryControl field, EntryControl next, QWidget* moveTo)
+{
     if (!ensureRules())
         return;
     readScreen();
     entry::EntryState& s = m_state;
-    QWidget* receiving = QApplication::focusWidget();
-    const EntryControl next = controlOf(receiving);
     entry::FieldExit result;
     switch (field) {
     case EntryControl::EmpCode:
@@ -509,9 +832,12 @@ void EntryLinks::fieldExit(EntryControl field)
         focusStart();
         return;
     }
-    if (result.focus == EntryControl::None || result.focus == next)
+    if (result.focus == EntryControl::None || result.focus == next) {
+        if (moveTo && moveTo->isEnabled())
+            moveTo->setFocus(Qt::OtherFocusReason);
         return;
-    if (result.focus == field) {
+    }
+    if (result.focus == field && !moveTo) {
         if (auto* edit = qobject_cast<EntryLineEdit*>(widgetOf(field)))
             edit->keepFocus();
         return;
@@ -546,8 +872,13 @@ void EntryLinks::showScreen()
     put(w.BillableAmount, s.BillableAmount);
     put(w.NarrativeCodes, s.NarrativeCodes);
     put(w.NarrativeDescs, s.NarrativeDescs);
-    if (w.Description->toPlainText() != s.Description)
+    if (m_description && m_description->DescriptionExpanded) {
+        // A rule that changed the description ends the expansion shown.
+        if (s.Description != m_description->ContractedDescription)
+            leaveExpandedDescription(s.Description);
+    } else if (w.Description->toPlainText() != s.Description) {
         w.Description->setPlainText(s.Description);
+    }
     w.HoldCheckBox->setChecked(s.Hold);
     w.NoBillCheckBox->setChecked(s.NoBill);
     w.Hours->setEnabled(s.hoursEnabled);
@@ -563,6 +894,8 @@ void EntryLinks::showScreen()
     w.LabelEBF->setVisible(s.LabelEBFVisible);
     w.LabelWUWD->setText(s.LabelWUWD);
     w.LabelWUWD->setVisible(s.LabelWUWDVisible);
+    if (auto* box = w.findChild<QGroupBox*>(QStringLiteral("billableBox")))
+        box->setVisible(s.billableBoxShowing);
 }
 
 // ---- transaction type ----------------------------------------------------------------------
@@ -590,7 +923,9 @@ void EntryLinks::readScreen()
     s.Hold = m_main.HoldCheckBox->isChecked();
     s.NoBill = m_main.NoBillCheckBox->isChecked();
     s.DateEdit = m_main.DateEdit->text();
-    s.Description = m_main.Description->toPlainText();
+    // While expanded the field shows the expansion; the transaction holds the codes.
+    s.Description = m_description && m_description->DescriptionExpanded ? m_description->ContractedDescription
+                                                                         : m_main.Description->toPlainText();
     s.NarrativeCodes = m_main.NarrativeCodes->text();
     s.NarrativeDescs = m_main.NarrativeDescs->text();
     s.Task = m_main.Task->currentText();
@@ -646,6 +981,12 @@ void EntryLinks::colourScreen(const QColor& colour)
 
 void EntryLinks::showBillingCodeBoxes()
 {
+    if (entry::EBFRules* codes = m_saveParts ? m_saveParts().billingCodes : nullptr) {
+        codes->setup(m_state.ebRequirement, type(), m_state.editing, TForm1::screenDpi() == 120,
+                     m_main.TabControl1->width());
+        applyBillingLayout(*codes);
+        return;
+    }
     const TransactionType t = type();
     const bool fee = entry::isFee(t);
     const bool cost = entry::isCost(t);
@@ -656,6 +997,56 @@ void EntryLinks::showBillingCodeBoxes()
         if (auto* label = m_main.findChild<QLabel*>(QLatin1String(name)))
             label->setVisible(on);
     }
+}
+
+void EntryLinks::applyBillingLayout(const entry::EBFRules& codes)
+{
+    TForm1& w = m_main;
+    const entry::ElectronicBillingLayout& l = codes.layout();
+    m_state.ebRequirement = l.requirement;
+    auto* taskLabel = w.findChild<QLabel*>(QStringLiteral("LabelTask"));
+    auto* activityLabel = w.findChild<QLabel*>(QStringLiteral("LabelActivity"));
+    if (m_activityHome.isNull()) {
+        m_activityHome = w.Activity->geometry();
+        if (activityLabel)
+            m_activityLabelHome = activityLabel->geometry();
+    }
+    for (const auto& [box, which, label] :
+         {std::tuple{w.Task, entry::BillingBox::Task, "LabelTask"},
+          std::tuple{w.Activity, entry::BillingBox::Activity, "LabelActivity"},
+          std::tuple{w.Expense, entry::BillingBox::Expense, "LabelExpense"}}) {
+        const entry::BillingBoxLayout& b = l.box(which);
+        QStringList shown;
+        for (int i = 0; i < box->count(); ++i)
+            shown << box->itemText(i);
+        // The items are loaded at start-up and again when validation files are restored.
+        if (const QStringList& items = codes.items(which); shown != items) {
+            const QString text = box->currentText();
+            box->clear();
+            box->addItems(items);
+            box->setCurrentIndex(-1);
+            box->setEditText(text);
+        }
+        box->setVisible(b.visible);
+        setTabStop(box, b.tabStop);
+        if (auto* caption = w.findChild<QLabel*>(QLatin1String(label)))
+            caption->setVisible(b.labelVisible);
+        if (b.clear) {
+            box->setCurrentIndex(-1);
+            box->setEditText(QString());
+            box->setToolTip(QString());
+        }
+    }
+    // Activity alone takes Task's place.
+    w.Activity->setGeometry(l.activityAtTaskPosition ? w.Task->geometry() : m_activityHome);
+    if (activityLabel)
+        activityLabel->setGeometry(l.activityAtTaskPosition && taskLabel ? taskLabel->geometry() : m_activityLabelHome);
+    m_state.LabelEBFVisible = l.labelEBFVisible;
+    w.LabelEBF->setVisible(l.labelEBFVisible);
+    if (w.TabControl1->count() > 0)
+        w.TabControl1->setTabText(0, l.tabCaption);
+    w.NarrExpBitBtn->setVisible(l.narrativeButtonsVisible);
+    w.NarrInsBitBtn->setVisible(l.narrativeButtonsVisible);
 }
 
 void EntryLinks::setEmployeeFieldsEnabled(bool on)
@@ -791,6 +1182,7 @@ void EntryLinks::ClearAllFields()
     for (QLineEdit* f : std::initializer_list<QLineEdit*>{w.ClientCode, w.ClientName, w.NarrativeCodes,
                                                           w.NarrativeDescs, w.GroupCode, w.GroupDescription})
         f->clear();
+    leaveExpandedDescription(QString());
     w.Description->clear();
     w.LabelClientPhone->clear();
     readScreen();

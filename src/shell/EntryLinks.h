@@ -1,6 +1,8 @@
 // The links between the main window's entry controls and the entry rules: the lookup
-// combos' drop-down lists filled from the lists built at start-up, the transaction-type
-// selector with what each type shows, and the clearing of the screen. The window keeps
+// combos' drop-down lists filled from the lists built at start-up (the employees from the
+// employee table), the transaction-type selector with what each type shows, the field
+// exits, the billable box, the description tools, the electronic-billing code boxes, the
+// save and the clearing of the screen. The window keeps
 // one EntryState for its screen; these links copy the controls into it before a rule and
 // show what the rule left in it afterwards.
 #pragma once
@@ -12,8 +14,11 @@
 
 #include <QColor>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <functional>
+
+class QCheckBox;
 #include <memory>
 
 namespace qvw {
@@ -26,6 +31,9 @@ class TQVNumericSpinEdit;
 
 namespace entry {
 class CodeRules;
+class DescriptionEditor;
+struct DescriptionField;
+struct DescriptionOutcome;
 class EBFRules;
 class EntryLookups;
 class RateRules;
@@ -41,7 +49,8 @@ using EntryLookupsSource = std::function<entry::EntryLookups*()>;
 // case lookup of the validation files, the batch's numbering and its list. Without the
 // first three there is nothing to save into yet, and Save does nothing.
 struct EntrySaveParts {
-    const entry::EBFRules* billingCodes = nullptr;
+    // Also lays out the task, activity and expense boxes of the screen.
+    entry::EBFRules* billingCodes = nullptr;
     CaseClientLookup* cases = nullptr;
     std::function<QString()> takeNextSequenceNumber;
     std::function<void(bool keepPosition)> refreshBatchList;
@@ -78,6 +87,26 @@ public:
 
     // SaveBitBtnClick through the transaction saver, then the outcome's focus.
     void SaveBitBtnClick(entry::SaveSender sender);
+    // "&Billable fields": opens the billable box (not for trust transactions).
+    void OptFieldsBitBtnClick();
+    // The box's "Sa&ve" (`save`) or "Cancel": closes it.
+    void closeBillableBox(bool save);
+    // Hold or No Bill clicked (the box already shows the new state).
+    void markClicked(QCheckBox* mark);
+    // Billable hours or rate left, or the billable amount entered: the billable amount
+    // is recalculated.
+    void billableValueLeft();
+
+    // "Inse&rt": the code of NarrativeCodes into the description at the caret.
+    void NarrInsBitBtnClick();
+    // "Expan&d" (and the expand button of the toolbar): expands the narrative codes of
+    // the description, or contracts it again.
+    void NarrExpBitBtnClick();
+    // The description was left: contracted and its length checked.
+    void descriptionLeft();
+    // A narrative box was left: the other box names the same code.
+    void narrativeBoxLeft(TComboBoxPlus* box);
+
     // Enter in an entry field: with "Enter Key Saves" the save, otherwise the next field.
     void enterKey(QWidget* field);
 
@@ -105,10 +134,27 @@ private:
     // The state's values into the controls.
     void showScreen();
     void colourScreen(const QColor& colour);
+    // The task, activity and expense boxes for the type and the electronic-billing
+    // requirement (by type alone while the billing codes are not linked).
     void showBillingCodeBoxes();
+    void applyBillingLayout(const entry::EBFRules& codes);
     void setEmployeeFieldsEnabled(bool on);
     // The controls' texts into the state.
     void readScreen();
+    // The exit rule of `field` with `next` as the control receiving the focus; when the
+    // rule leaves the focus alone it goes to `moveTo` (if any).
+    void runFieldExit(entry::EntryControl field, entry::EntryControl next, QWidget* moveTo);
+    // A row chosen from the list of EmpName or BillEmpName: its employee code is taken.
+    void employeeNameChosen(TComboBoxPlus* nameField, int row);
+    // The description editor over the current narrative codes.
+    entry::DescriptionEditor& description();
+    entry::DescriptionField descriptionField() const;
+    // The field and the editor's state (captions, Insert, LabelDescLen) on the screen,
+    // then the outcome's focus, beep and hint.
+    void showDescription(const entry::DescriptionField& f, const entry::DescriptionOutcome& outcome);
+    bool validating() const;
+    // Ends an expansion shown in the description, which then holds `text`.
+    void leaveExpandedDescription(const QString& text);
     // Where the focus goes after a clear or a type change.
     void focusStart();
 
@@ -128,7 +174,11 @@ private:
     std::unique_ptr<entry::TransactionSaver> m_saver;
     const entry::EBFRules* m_saverCodes = nullptr;
     CaseClientLookup* m_saverCases = nullptr;
-    bool m_saveFromButton = false; // Enter sent the focus to Save and saves from there
+    std::unique_ptr<entry::DescriptionEditor> m_description;
+    const entry::EntryLookups* m_descriptionLookups = nullptr;
+    bool m_saveFromButton = false;
+    // Where Activity and its label stand when Task is shown.
+    QRect m_activityHome, m_activityLabelHome; // Enter sent the focus to Save and saves from there
 };
 
 // Connects the entry controls and commands of `main` to the entry rules. The links live

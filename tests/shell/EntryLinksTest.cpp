@@ -1,5 +1,7 @@
 // The entry links of the main window: the drop-down lists filled from the built lookup
-// lists, the transaction-type selector and what each type shows, and Clear.
+// lists and the employee table, the transaction-type selector and what each type shows,
+// the field exits, the billable box, the description tools, the billing code boxes, the
+// save and Clear.
 #include "MainWindowFixture.h"
 // The entry tests' master-file builder; its text printer is the one the shell fixture
 // already has.
@@ -14,18 +16,23 @@
 #include "entry/QVNumericSpinEditU.h"
 #include "shell/EntryLinks.h"
 #include "shell/QVWREMU.h"
+#include "shell/Settings.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFrame>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimeEdit>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace qvw;
@@ -53,13 +60,16 @@ protected:
         dm.BatchDesc_.close();
         lookups.close();
         dm.Codes_.close();
+        dm.Emp_.close();
         MainWindowFixture::TearDown();
     }
 
     // Lists over a small master directory, with validation on.
-    void buildLists()
+    void buildLists(const std::function<void(MasterFiles&)>& more = {})
     {
         MasterFiles files;
+        if (more)
+            more(files);
         files.client("ZEN", "Zenith", "Anna", '0', {}, "Boston");
         files.client("ACME", "Acme Manufacturing, Inc.", {}, '0', {}, "Denver");
         files.client("MID", "Midway", "Carl");
@@ -68,6 +78,7 @@ protected:
         files.matter({.client = "ZEN", .suffix = "7", .description = "Estate plan", .altId = "Z-EST"});
         files.matter({.client = "GONE", .suffix = "3", .description = "Orphan matter"});
         files.employee("JDS", "John", "Sterling");
+        files.employee("ABE", "Mary", "Abel", "", "");
         files.code('G', 'F', "L1", "Case assessment");
         files.code('G', 'D', "C1", "Copies");
         files.code('G', 'X', "AA", "Any type");
@@ -78,6 +89,14 @@ protected:
         ASSERT_TRUE(lookups.BuildLookupLists(dm, {})) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
         built = true;
         w->action(QStringLiteral("Validate1"))->setChecked(true);
+    }
+
+    // The lists and the employee table, which the start-up opens on the data module.
+    void buildListsAndEmployees()
+    {
+        buildLists();
+        dm.OpenEmpTable();
+        w->setDataModule(&dm);
     }
 
     static QStringList rows(const TComboBoxPlus* c)
@@ -224,6 +243,226 @@ TEST_F(EntryLinksTest, GroupingCodesAreListedForTheCurrentType)
 
     emit w->NarrativeCodes->entered();
     EXPECT_EQ(rows(w->NarrativeCodes), QStringList{QStringLiteral("CLT|conference with client")});
+}
+
+TEST_F(EntryLinksTest, TheEmployeeCombosListEveryEmployeeOfTheEmployeeTable)
+{
+    buildListsAndEmployees();
+    w->EmpCode->setText(QStringLiteral("J"));
+    emit w->EmpCode->entered();
+    // Table order (the order the employees were added), not code order.
+    EXPECT_EQ(rows(w->EmpCode), (QStringList{QStringLiteral("|JDS|Sterling, John"), QStringLiteral("|ABE|Abel, Mary")}));
+    EXPECT_EQ(w->EmpCode->searchColumn(), 1);
+    EXPECT_EQ(w->EmpCode->currentRow(), 0);
+
+    // By name: department and class, blanks shown as two blanks.
+    emit w->EmpName->entered();
+    EXPECT_EQ(rows(w->EmpName),
+              (QStringList{QStringLiteral("JDS|Sterling, John|LT|PA"), QStringLiteral("ABE|Abel, Mary|  |  ")}));
+    EXPECT_EQ(w->EmpName->lookupColumn(), 1);
+
+    emit w->BillEmpName->entered();
+    EXPECT_EQ(rows(w->BillEmpName), (QStringList{QStringLiteral("JDS|Sterling, John"), QStringLiteral("ABE|Abel, Mary")}));
+
+    // The billable code's list names the employee the field holds.
+    w->BillEmpCode->setText(QStringLiteral("JDS "));
+    w->BillEmpName->clear();
+    emit w->BillEmpCode->entered();
+    EXPECT_EQ(rows(w->BillEmpCode).size(), 2);
+    EXPECT_EQ(w->BillEmpName->text(), QStringLiteral("Sterling, John"));
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(EntryLinksTest, AnEmployeeChosenByNameTakesItsCodeThroughTheCodeRule)
+{
+    buildListsAndEmployees();
+    emit w->EmpName->entered();
+    emit w->EmpName->chosenFromList(0, false);
+    EXPECT_EQ(w->EmpCode->text(), QStringLiteral("JDS"));
+    EXPECT_EQ(w->EmpName->text(), QStringLiteral("Sterling, John"));
+    // The billable employee follows, and the code is the next record's default.
+    EXPECT_EQ(w->BillEmpCode->text(), QStringLiteral("JDS"));
+    EXPECT_EQ(w->BillEmpName->text(), QStringLiteral("Sterling, John"));
+    EXPECT_EQ(ReadSetting(QStringLiteral("DefaultEmpCode")), QStringLiteral("JDS "));
+    EXPECT_EQ(links->state().LastLeftControl, entry::EntryControl::EmpCode);
+
+    // The billable name list sets only the billable employee.
+    emit w->BillEmpName->entered();
+    emit w->BillEmpName->chosenFromList(1, true);
+    EXPECT_EQ(w->BillEmpCode->text(), QStringLiteral("ABE"));
+    EXPECT_EQ(w->BillEmpName->text(), QStringLiteral("Abel, Mary"));
+    EXPECT_EQ(w->EmpCode->text(), QStringLiteral("JDS"));
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+
+    // A blank row (an empty list's) chooses nobody.
+    w->EmpName->listModel()->setColumns(4);
+    w->EmpName->listModel()->beginFill();
+    w->EmpName->listModel()->addRow(QStringList{QString()});
+    w->EmpName->listModel()->endFill();
+    emit w->EmpName->chosenFromList(0, false);
+    EXPECT_EQ(w->EmpCode->text(), QStringLiteral("JDS"));
+}
+
+TEST_F(EntryLinksTest, TheBillableBoxOpensWithTheRateAndItsMarksExcludeEachOther)
+{
+    buildLists();
+    links->ApplyTransactionType();
+    typeFee();
+    auto* box = w->findChild<QGroupBox*>(QStringLiteral("billableBox"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isHidden());
+    ASSERT_TRUE(w->OptFieldsBitBtn->isEnabled());
+    w->OptFieldsBitBtn->click();
+    EXPECT_FALSE(box->isHidden());
+    EXPECT_EQ(w->BillableRate->text().trimmed(), QStringLiteral("200.00"));
+
+    // No Bill zeroes and locks the billable values; Hold takes them back.
+    w->NoBillCheckBox->click();
+    EXPECT_EQ(w->BillableAmount->text().trimmed(), QStringLiteral("0.00"));
+    EXPECT_FALSE(w->BillableHours->isEnabled());
+    w->HoldCheckBox->click();
+    EXPECT_TRUE(w->HoldCheckBox->isChecked());
+    EXPECT_FALSE(w->NoBillCheckBox->isChecked());
+    EXPECT_TRUE(w->BillableHours->isEnabled());
+    EXPECT_EQ(w->BillableAmount->text().trimmed(), QStringLiteral("300.00"));
+
+    // Written up: the billable amount follows the billable hours; Save closes the box and
+    // the label tells.
+    w->BillableHours->setText(QStringLiteral("    2.00"));
+    emit w->BillableHours->exited();
+    EXPECT_EQ(w->BillableAmount->text().trimmed(), QStringLiteral("400.00"));
+    w->SaveOptFieldsBitBtn->click();
+    EXPECT_TRUE(box->isHidden());
+    EXPECT_TRUE(links->state().billableSavedSeparately);
+    EXPECT_FALSE(w->LabelWUWD->isHidden());
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(EntryLinksTest, CancelClosesTheBillableBoxAndTrustTransactionsHaveNone)
+{
+    buildLists();
+    links->ApplyTransactionType();
+    auto* box = w->findChild<QGroupBox*>(QStringLiteral("billableBox"));
+    ASSERT_NE(box, nullptr);
+    links->OptFieldsBitBtnClick();
+    EXPECT_FALSE(box->isHidden());
+    w->ExitOptFieldsBitBtn->click();
+    EXPECT_TRUE(box->isHidden());
+    EXPECT_FALSE(links->state().billableSavedSeparately);
+
+    links->TRTypeSpeedBtnClick(static_cast<int>(entry::TransactionType::TrustCredit));
+    links->OptFieldsBitBtnClick();
+    EXPECT_TRUE(box->isHidden());
+}
+
+TEST_F(EntryLinksTest, InsertAndExpandWorkOnTheDescriptionWhichKeepsItsCodes)
+{
+    buildLists();
+    w->Description->setPlainText(QStringLiteral("Met"));
+    w->Description->moveCursor(QTextCursor::End);
+    w->NarrativeCodes->setText(QStringLiteral("CLT"));
+    links->NarrInsBitBtnClick();
+    EXPECT_EQ(w->Description->toPlainText(), QStringLiteral("Met +CLT"));
+
+    links->NarrExpBitBtnClick();
+    EXPECT_TRUE(w->Description->isReadOnly());
+    EXPECT_TRUE(w->Description->toPlainText().contains(QStringLiteral("onference with client")))
+        << w->Description->toPlainText().toStdString();
+    EXPECT_EQ(w->NarrExpBitBtn->text(), QStringLiteral("Contract"));
+    EXPECT_FALSE(w->LabelDescLen->isHidden());
+    EXPECT_TRUE(w->LabelDescLen->text().endsWith(QStringLiteral(" chars")));
+    EXPECT_FALSE(w->NarrInsBitBtn->isEnabled());
+    // What the screen holds for a save is the text with its codes.
+    links->TRTypeSpeedBtnClick(); // refused: pending, but reads the screen
+    EXPECT_EQ(links->state().Description, QStringLiteral("Met +CLT"));
+
+    links->NarrExpBitBtnClick();
+    EXPECT_EQ(w->Description->toPlainText(), QStringLiteral("Met +CLT"));
+    EXPECT_FALSE(w->Description->isReadOnly());
+    EXPECT_TRUE(w->LabelDescLen->isHidden());
+
+    // Clearing while expanded leaves an empty, writable description.
+    links->NarrExpBitBtnClick();
+    w->BatchConnected = true;
+    links->ClearBitBtnClick();
+    EXPECT_TRUE(w->Description->toPlainText().isEmpty());
+    EXPECT_FALSE(w->Description->isReadOnly());
+    EXPECT_EQ(w->NarrExpBitBtn->text(), QStringLiteral("&Expand"));
+}
+
+TEST_F(EntryLinksTest, LeavingTheDescriptionChecksItsLengthButAnotherWindowDoesNotLeaveIt)
+{
+    buildLists();
+    w->DescriptionMaxChars = 5;
+    w->Description->setPlainText(QStringLiteral("Far too long"));
+    QFocusEvent toMessage(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(w->Description, &toMessage);
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+
+    QFocusEvent tab(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w->Description, &tab);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    // The text stays, the rest past the limit selected.
+    EXPECT_EQ(w->Description->toPlainText(), QStringLiteral("Far too long"));
+    EXPECT_EQ(w->Description->textCursor().selectionStart(), 5);
+}
+
+TEST_F(EntryLinksTest, LeavingANarrativeBoxNamesTheCodeInTheOther)
+{
+    buildLists();
+    w->NarrativeCodes->setText(QStringLiteral("CLT"));
+    emit w->NarrativeCodes->exited();
+    EXPECT_EQ(w->NarrativeDescs->text(), QStringLiteral("conference with client"));
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+
+    prompts.answer(BtnYes);
+    w->NarrativeCodes->setText(QStringLiteral("ZZZ"));
+    emit w->NarrativeCodes->exited();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("No such Code!  Continue?")});
+    EXPECT_TRUE(w->NarrativeDescs->text().isEmpty());
+}
+
+TEST_F(EntryLinksTest, TheBillingCodeBoxesFollowTheRequirementAndTheType)
+{
+    buildLists([](MasterFiles& files) {
+        files.client("EBA", "Ebill", "Activity", '2'); // activity codes required
+    });
+    saveParts.billingCodes = &billing;
+    links->ClearAllFields();
+    // No requirement: a fee offers task and activity, outside the tab order.
+    EXPECT_FALSE(w->Task->isHidden());
+    EXPECT_FALSE(w->Activity->isHidden());
+    EXPECT_TRUE(w->Expense->isHidden());
+    EXPECT_EQ(w->Task->focusPolicy(), Qt::ClickFocus);
+    EXPECT_TRUE(w->LabelEBF->isHidden());
+    EXPECT_EQ(w->Task->count(), 1); // "<blank>"
+
+    // Activity required alone: it takes Task's place, and the label says codes are needed.
+    const QRect activityHome = w->Activity->geometry();
+    w->ClientCode->setText(QStringLiteral("EBA"));
+    emit w->ClientCode->exited();
+    EXPECT_EQ(links->state().ebRequirement, 2);
+    EXPECT_TRUE(w->Task->isHidden());
+    EXPECT_FALSE(w->Activity->isHidden());
+    EXPECT_EQ(w->Activity->geometry(), w->Task->geometry());
+    EXPECT_EQ(w->Activity->focusPolicy(), Qt::StrongFocus);
+    EXPECT_FALSE(w->LabelEBF->isHidden());
+
+    // A direct cost of the same client: no expense code required, and the box hidden.
+    // Then a trust transaction has none.
+    links->ClearAllFields();
+    links->TRTypeSpeedBtnClick(static_cast<int>(entry::TransactionType::DirectCost));
+    w->ClientCode->setText(QStringLiteral("EBA"));
+    emit w->ClientCode->exited();
+    EXPECT_TRUE(w->Expense->isHidden());
+    EXPECT_TRUE(w->Task->isHidden());
+    EXPECT_EQ(w->Activity->geometry(), activityHome);
+    links->ClearAllFields();
+    links->TRTypeSpeedBtnClick(static_cast<int>(entry::TransactionType::TrustCredit));
+    ASSERT_EQ(links->type(), entry::TransactionType::TrustCredit) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(w->Expense->isHidden());
+    EXPECT_TRUE(w->LabelEBF->isHidden());
+    EXPECT_EQ(links->state().ebRequirement, 0);
 }
 
 TEST_F(EntryLinksTest, WithoutValidationOrListsTheDropDownsAreLeftAlone)
