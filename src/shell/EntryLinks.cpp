@@ -1,6 +1,7 @@
 // The links between the main window's entry controls and the entry rules: drop-down lists,
 // the transaction-type selector, field exits, the billable box, the description tools, the
-// electronic-billing boxes, the save and the clearing of the screen.
+// electronic-billing boxes, the save, the clearing of the screen, moving on by itself and
+// the keyboard commands.
 #include "shell/EntryLinks.h"
 
 #include "data/HostLayouts.h"
@@ -240,17 +241,34 @@ EntryLinks::EntryLinks(TForm1& main, EntryLookupsSource lookups, EntrySaveSource
         main.connectCommand(QStringLiteral("SaveTransaction1"),
                             [this] { SaveBitBtnClick(entry::SaveSender::MainWindow); });
     }
-    // Enter in the entry fields.
+    // Moving on by itself: a full field (with "Auto Exit") or an entry chosen from the
+    // list. Connected after the employee name's own choice, which takes the code first.
+    for (TComboBoxPlus* c : {main.EmpCode, main.EmpName, main.ClientCode, main.ClientName, main.CaseSuffix,
+                             main.AltId, main.GroupCode, main.GroupDescription}) {
+        connect(c, &QLineEdit::textEdited, this, [this, c] { comboChanged(c, false); });
+        connect(c, &TComboBoxPlus::chosenFromList, this, [this, c] { comboChanged(c, true); });
+    }
+    // Enter and the keyboard commands in the entry fields; keys the other controls leave
+    // unused reach the window itself.
     for (QWidget* f : std::initializer_list<QWidget*>{
              main.EmpCode, main.EmpName, main.DateEdit, main.ClientCode, main.ClientName, main.CaseSuffix, main.AltId,
              main.GroupCode, main.GroupDescription, main.Hours, main.Rate, main.Amount})
         f->installEventFilter(this);
+    main.installEventFilter(this);
 }
 
 EntryLinks::~EntryLinks() = default;
 
 bool EntryLinks::eventFilter(QObject* watched, QEvent* e)
 {
+    // The window previews every key of its controls: a key a control leaves unused
+    // reaches the window, whose focused control is the one it was meant for.
+    if (e->type() == QEvent::KeyPress &&
+        FormKeyDown(watched == &m_main ? m_main.focusWidget() : static_cast<QWidget*>(watched),
+                    *static_cast<QKeyEvent*>(e)))
+        return true;
+    if (watched == &m_main)
+        return QObject::eventFilter(watched, e);
     if (watched == m_main.Description) {
         // Another window taking the focus (a message, a menu) does not leave the field.
         if (e->type() == QEvent::FocusOut) {
@@ -276,18 +294,155 @@ bool EntryLinks::eventFilter(QObject* watched, QEvent* e)
 void EntryLinks::enterKey(QWidget* field)
 {
     if (m_main.optionOn(QStringLiteral("EnterSaves"))) {
-        if (!m_main.SaveBitBtn->isEnabled())
-            return;
-        // The field is left first, so its exit rules run before the save, which then
-        // runs from the save button.
-        m_main.SaveBitBtn->setFocus(Qt::OtherFocusReason);
-        m_saveFromButton = true;
-        SaveBitBtnClick(entry::SaveSender::MainWindow);
-        m_saveFromButton = false;
+        saveFromKey();
         return;
     }
     if (auto* edit = qobject_cast<EntryLineEdit*>(field))
         edit->moveOnAsTab();
+}
+
+void EntryLinks::saveFromKey()
+{
+    if (m_state.billableBoxShowing) {
+        QPushButton* save = m_main.SaveOptFieldsBitBtn;
+        if (!save->isEnabled())
+            return;
+        save->setFocus(Qt::OtherFocusReason);
+        // A field whose exit checks refused keeps the focus, and nothing is saved.
+        if (m_main.focusWidget() == save)
+            closeBillableBox(true);
+        return;
+    }
+    if (!m_main.SaveBitBtn->isEnabled())
+        return;
+    // The field is left first, so its exit rules run before the save, which then runs
+    // from the save button.
+    m_main.SaveBitBtn->setFocus(Qt::OtherFocusReason);
+    m_saveFromButton = true;
+    SaveBitBtnClick(entry::SaveSender::MainWindow);
+    m_saveFromButton = false;
+}
+
+bool EntryLinks::FormKeyDown(QWidget* focus, const QKeyEvent& key)
+{
+    // The commands are plain function keys; with Shift, Ctrl or Alt the key is the
+    // control's own.
+    if (key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    if (focus && focus->window() != &m_main)
+        return false;
+    switch (key.key()) {
+    case Qt::Key_F5: {
+        if (!entry::isFee(type()) && !entry::isCost(type()))
+            return true;
+        QPushButton* open = m_main.OptFieldsBitBtn;
+        if (!open->isEnabled())
+            return true;
+        // The field is left first; the box opens only when its exit checks let go.
+        open->setFocus(Qt::OtherFocusReason);
+        if (m_main.focusWidget() == open)
+            OptFieldsBitBtnClick();
+        return true;
+    }
+    case Qt::Key_F6: {
+        auto* combo = qobject_cast<TComboBoxPlus*>(focus);
+        if (combo && validating() && combo->hasList()) {
+            combo->dropDown();
+            return true;
+        }
+        showMessage(MsgKind::Information, QStringLiteral("No list is available from this location."),
+                    BtnOk | BtnHelp);
+        return true;
+    }
+    case Qt::Key_F9:
+        saveFromKey();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- moving on by itself -------------------------------------------------------------------
+
+bool EntryLinks::AutoExitReached(const QLineEdit* field) const
+{
+    if (!m_main.optionOn(QStringLiteral("AutoExit")))
+        return false;
+    const int length = int(field->text().size());
+    return length >= field->maxLength() && field->cursorPosition() == length;
+}
+
+namespace {
+
+bool isTabStop(const QWidget* w)
+{
+    return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+}
+
+} // namespace
+
+QWidget* EntryLinks::moveOnTarget(TComboBoxPlus* combo, bool chosen)
+{
+    TForm1& w = m_main;
+    const bool full = AutoExitReached(combo);
+    const QWidget* active = w.focusWidget();
+    const bool commandActive = active == w.ShowBatchBitBtn || active == w.ClearBitBtn;
+    const bool fee = entry::isFee(type());
+    if (combo == w.EmpCode)
+        return (chosen || full) && w.DateEdit->isEnabled() ? w.DateEdit : nullptr;
+    if (combo == w.EmpName)
+        return chosen ? w.DateEdit : nullptr;
+    if (combo == w.ClientCode || combo == w.ClientName)
+        return chosen || full ? w.CaseSuffix : nullptr;
+    if (combo == w.CaseSuffix) {
+        if (!(chosen || full) || commandActive)
+            return nullptr;
+        if (isTabStop(w.GroupCode))
+            return w.GroupCode;
+        if (!w.Hours->isEnabled())
+            return w.Amount;
+        if (fee && w.optionOn(QStringLiteral("SkipHours")))
+            return w.optionOn(QStringLiteral("SkipRateAmt")) ? static_cast<QWidget*>(w.Description) : w.Rate;
+        return w.Hours;
+    }
+    if (combo == w.AltId)
+        return chosen && !commandActive ? w.GroupCode : nullptr;
+    // The group fields.
+    if (!(chosen || full) || commandActive || active == w.Expense)
+        return nullptr;
+    if (m_state.ebRequirement != 0) {
+        if (fee)
+            return !w.Task->isHidden() ? static_cast<QWidget*>(w.Task) : w.Activity;
+        if (entry::isCost(type())) {
+            setTabStop(w.Expense, true);
+            return w.Expense;
+        }
+    }
+    for (QWidget* f : std::initializer_list<QWidget*>{w.Hours, w.Rate, w.Amount})
+        if (f->isEnabled() && isTabStop(f))
+            return f;
+    return w.Description;
+}
+
+void EntryLinks::comboChanged(TComboBoxPlus* combo, bool chosen)
+{
+    TForm1& w = m_main;
+    try {
+        if (combo == w.CaseSuffix)
+            w.LabelDelinquent->hide();
+        QWidget* target = moveOnTarget(combo, chosen);
+        if (target && target->isEnabled() && !target->isHidden())
+            target->setFocus(Qt::OtherFocusReason);
+    } catch (const std::exception&) {
+        // The handler's own failure; the screen stays as it was.
+        const char* name = combo == w.EmpCode                                  ? "Error in EmpCodeChange"
+                           : combo == w.EmpName                                ? "Error in Emp Name Change"
+                           : combo == w.ClientCode || combo == w.ClientName    ? "Error in cl code change"
+                           : combo == w.CaseSuffix                             ? "Error in casfx change"
+                           : combo == w.AltId                                  ? "Error in alt id change"
+                                                                               : "Error in groupcodechange";
+        showMessage(MsgKind::Plain, QLatin1String(name));
+    }
 }
 
 // ---- billable box --------------------------------------------------------------------------

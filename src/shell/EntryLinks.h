@@ -2,9 +2,9 @@
 // combos' drop-down lists filled from the lists built at start-up (the employees from the
 // employee table), the transaction-type selector with what each type shows, the field
 // exits, the billable box, the description tools, the electronic-billing code boxes, the
-// save and the clearing of the screen. The window keeps
-// one EntryState for its screen; these links copy the controls into it before a rule and
-// show what the rule left in it afterwards.
+// save, the clearing of the screen, the fields moving on by themselves and the keyboard
+// commands. The window keeps one EntryState for its screen; these links copy the controls
+// into it before a rule and show what the rule left in it afterwards.
 #pragma once
 
 #include "entry/EntryHooks.h"
@@ -19,6 +19,8 @@
 #include <functional>
 
 class QCheckBox;
+class QKeyEvent;
+class QLineEdit;
 #include <memory>
 
 namespace qvw {
@@ -109,6 +111,16 @@ public:
 
     // Enter in an entry field: with "Enter Key Saves" the save, otherwise the next field.
     void enterKey(QWidget* field);
+    // The screen's keyboard commands (F5, F6, F9) for a key pressed with the focus in
+    // `focus`; true when the key was a command and is used up.
+    bool FormKeyDown(QWidget* focus, const QKeyEvent& key);
+
+    // With "Auto Exit" on: the text of `field` has reached its maximum length with the
+    // caret at the end.
+    bool AutoExitReached(const QLineEdit* field) const;
+    // A lookup combo's text changed by the user (`chosen`: an entry was chosen from its
+    // list): the focus moves on when the field's rule says so.
+    void comboChanged(TComboBoxPlus* combo, bool chosen);
 
     // Fills the drop-down of an entry combo from the lists (on entering it); nothing
     // without validation or lists.
@@ -157,6 +169,12 @@ private:
     void leaveExpandedDescription(const QString& text);
     // Where the focus goes after a clear or a type change.
     void focusStart();
+    // The field a combo moves on to when it is full or an entry was chosen (nullptr: it
+    // stays).
+    QWidget* moveOnTarget(TComboBoxPlus* combo, bool chosen);
+    // The save (or, with the billable box open, the billable save) from the keyboard:
+    // the field is left first, so its exit rules run before the save.
+    void saveFromKey();
 
     TForm1& m_main;
     EntryLookupsSource m_lookups;

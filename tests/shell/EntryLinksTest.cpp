@@ -708,3 +708,229 @@ TEST_F(EntryLinksTest, EnterSavesOnlyWithEnterKeySaves)
     EXPECT_EQ(readRecords(trin).size(), 1u);
     EXPECT_TRUE(w->Description->toPlainText().isEmpty());
 }
+
+// ---- moving on by itself and the keyboard commands ---------------------------------------
+
+namespace {
+
+void setOption(TForm1& w, const char* setting, bool on)
+{
+    settings::OnOffOption& o = w.option(QLatin1String(setting));
+    if (o.checked() != on)
+        o.toggle();
+    ASSERT_EQ(w.optionOn(QLatin1String(setting)), on) << setting;
+}
+
+// Types `text` into `field` key by key, as the user does.
+void typeKeys(QWidget* field, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : Qt::Key_0,
+                        Qt::NoModifier, QString(c));
+        QApplication::sendEvent(field, &press);
+    }
+}
+
+void pressKey(QWidget* field, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(field, &press);
+}
+
+} // namespace
+
+TEST_F(EntryLinksTest, AFullFieldMovesOnOnlyWithAutoExitAndTheCaretAtTheEnd)
+{
+    struct Row {
+        const char* name;
+        TComboBoxPlus* field;
+        const char* text;
+        QWidget* expected;
+    };
+    const Row table[] = {
+        {"employee code of 4", w->EmpCode, "JDSX", w->DateEdit},
+        {"client code of 7", w->ClientCode, "ACMEINC", w->CaseSuffix},
+        {"case suffix of 7", w->CaseSuffix, "1234567", w->GroupCode},
+        {"group code of 2", w->GroupCode, "L1", w->Hours},
+    };
+    w->GroupCode->setFocusPolicy(Qt::StrongFocus);
+    for (const Row& r : table) {
+        SCOPED_TRACE(r.name);
+        TComboBoxPlus* field = r.field;
+        QWidget* expected = r.expected;
+        const QString text = QLatin1String(r.text);
+
+        setOption(*w, "AutoExit", true);
+        field->clear();
+        field->setFocus();
+        typeKeys(field, text.left(text.size() - 1));
+        EXPECT_EQ(w->focusWidget(), field) << "one short of full";
+        typeKeys(field, text.right(1));
+        EXPECT_EQ(w->focusWidget(), expected);
+
+        // Full, but the caret is not at the end.
+        field->setText(text.left(text.size() - 1));
+        field->setFocus();
+        field->setCursorPosition(0);
+        typeKeys(field, text.right(1));
+        EXPECT_EQ(field->text().size(), text.size());
+        EXPECT_EQ(w->focusWidget(), field) << "caret inside";
+
+        setOption(*w, "AutoExit", false);
+        field->clear();
+        typeKeys(field, text);
+        EXPECT_EQ(w->focusWidget(), field) << "Auto Exit off";
+    }
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(EntryLinksTest, AnEntryChosenFromAListMovesOnWithoutAutoExit)
+{
+    buildListsAndEmployees();
+    setOption(*w, "AutoExit", false);
+    w->GroupCode->setFocusPolicy(Qt::StrongFocus);
+
+    w->ClientName->setFocus();
+    emit w->ClientName->chosenFromList(0, false);
+    EXPECT_EQ(w->focusWidget(), w->CaseSuffix);
+
+    w->AltId->setFocus();
+    emit w->AltId->chosenFromList(0, true);
+    EXPECT_EQ(w->focusWidget(), w->GroupCode);
+
+    // The employee name moves on only by a choice; the code is taken first.
+    w->EmpName->setFocus();
+    emit w->EmpName->entered();
+    typeKeys(w->EmpName, QStringLiteral("Sterling"));
+    EXPECT_EQ(w->focusWidget(), w->EmpName);
+    emit w->EmpName->chosenFromList(0, false);
+    EXPECT_EQ(w->EmpCode->text(), QStringLiteral("JDS"));
+    EXPECT_EQ(w->focusWidget(), w->DateEdit);
+
+    // Not while the focus is on Clear or View Batch.
+    w->ClearBitBtn->setFocus();
+    emit w->CaseSuffix->chosenFromList(0, false);
+    emit w->AltId->chosenFromList(0, false);
+    EXPECT_EQ(w->focusWidget(), w->ClearBitBtn);
+}
+
+TEST_F(EntryLinksTest, TheCaseSuffixMovesToTheFieldAfterTheSkippedOnes)
+{
+    setOption(*w, "AutoExit", false);
+    auto chooseSuffix = [this] {
+        w->CaseSuffix->setFocus();
+        emit w->CaseSuffix->chosenFromList(0, false);
+        return w->focusWidget();
+    };
+    w->LabelDelinquent->show();
+    setOption(*w, "SkipGroup", false);
+    EXPECT_EQ(chooseSuffix(), w->GroupCode);
+    EXPECT_TRUE(w->LabelDelinquent->isHidden());
+
+    setOption(*w, "SkipGroup", true);
+    EXPECT_EQ(chooseSuffix(), w->Hours);
+    setOption(*w, "SkipHours", true);
+    EXPECT_EQ(chooseSuffix(), w->Rate);
+    setOption(*w, "SkipRateAmt", true);
+    EXPECT_EQ(chooseSuffix(), w->Description);
+
+    // A cost without a fixed charge has its hours disabled.
+    w->TRTypeSpeedBtn->click();
+    ASSERT_EQ(links->type(), entry::TransactionType::DirectCost);
+    EXPECT_EQ(chooseSuffix(), w->Amount);
+}
+
+TEST_F(EntryLinksTest, TheGroupFieldsMoveToTheBillingCodesWhenTheyAreRequired)
+{
+    setOption(*w, "AutoExit", false);
+    auto chooseGroup = [this] {
+        w->GroupDescription->setFocus();
+        emit w->GroupDescription->chosenFromList(0, false);
+        return w->focusWidget();
+    };
+    EXPECT_EQ(chooseGroup(), w->Hours);
+    w->Hours->setFocusPolicy(Qt::ClickFocus);
+    EXPECT_EQ(chooseGroup(), w->Rate) << "the first enabled tab stop";
+
+    links->state().ebRequirement = 1;
+    EXPECT_EQ(chooseGroup(), w->Task);
+    w->Task->hide();
+    EXPECT_EQ(chooseGroup(), w->Activity);
+
+    w->TRTypeSpeedBtn->click();
+    ASSERT_EQ(links->type(), entry::TransactionType::DirectCost);
+    links->state().ebRequirement = 1;
+    w->Expense->setFocusPolicy(Qt::ClickFocus);
+    EXPECT_EQ(chooseGroup(), w->Expense);
+    EXPECT_EQ(w->Expense->focusPolicy(), Qt::StrongFocus) << "made a tab stop";
+}
+
+TEST_F(EntryLinksTest, F6OpensTheFocusedListOrSaysThereIsNone)
+{
+    const QString none = QStringLiteral("No list is available from this location.");
+    // Without validation the combos have no list.
+    w->ClientCode->setFocus();
+    pressKey(w->ClientCode, Qt::Key_F6);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown()[0].text, none);
+    EXPECT_EQ(prompts.shown()[0].kind, MsgKind::Information);
+    EXPECT_EQ(prompts.shown()[0].buttons, MsgButtons(BtnOk | BtnHelp));
+
+    buildLists();
+    w->ClientCode->setFocus();
+    emit w->ClientCode->entered();
+    pressKey(w->ClientCode, Qt::Key_F6);
+    EXPECT_TRUE(w->ClientCode->ListVisible());
+    EXPECT_EQ(prompts.shown().size(), 1u);
+    w->ClientCode->closeUp();
+
+    // A field without a list, and a key reaching the window from another control.
+    w->Hours->setFocus();
+    pressKey(w->Hours, Qt::Key_F6);
+    w->ClearBitBtn->setFocus();
+    pressKey(w->ClearBitBtn, Qt::Key_F6);
+    EXPECT_EQ(prompts.shown().size(), 3u);
+
+    // With Shift, Ctrl or Alt the key is no command.
+    w->Hours->setFocus();
+    pressKey(w->Hours, Qt::Key_F6, Qt::ShiftModifier);
+    pressKey(w->Hours, Qt::Key_F6, Qt::ControlModifier);
+    EXPECT_EQ(prompts.shown().size(), 3u);
+}
+
+TEST_F(EntryLinksTest, F5OpensTheBillableBoxAndF9SavesIt)
+{
+    // Trust transactions have no billable fields.
+    for (int i = 0; i < 3; ++i)
+        w->TRTypeSpeedBtn->click();
+    ASSERT_EQ(links->type(), entry::TransactionType::TrustCredit);
+    w->Amount->setFocus();
+    pressKey(w->Amount, Qt::Key_F5);
+    EXPECT_FALSE(links->state().billableBoxShowing);
+    w->TRTypeSpeedBtn->click();
+    w->TRTypeSpeedBtn->click();
+    ASSERT_EQ(links->type(), entry::TransactionType::Fee);
+
+    w->Hours->setFocus();
+    pressKey(w->Hours, Qt::Key_F5);
+    ASSERT_TRUE(links->state().billableBoxShowing);
+    EXPECT_EQ(w->focusWidget(), w->BillEmpCode);
+    // F9 in the open box saves the box (Cancel would not mark the values as saved).
+    w->BillableHours->setText(QStringLiteral("    2.00"));
+    pressKey(w->BillableHours, Qt::Key_F9);
+    EXPECT_FALSE(links->state().billableBoxShowing);
+    EXPECT_TRUE(links->state().billableSavedSeparately);
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(EntryLinksTest, F9SavesWhateverTheEnterKeyOption)
+{
+    buildLists();
+    openBatch();
+    typeFee();
+    setOption(*w, "EnterSaves", false);
+    w->Rate->setFocus();
+    pressKey(w->Rate, Qt::Key_F9);
+    EXPECT_EQ(readRecords(trin).size(), 1u);
+    EXPECT_TRUE(w->Description->toPlainText().isEmpty());
+}
