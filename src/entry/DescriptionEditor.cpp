@@ -330,23 +330,19 @@ NarrativeBoxFill DescriptionEditor::enterDescBox(TransactionType type, const QSt
 NarrativeBoxExit DescriptionEditor::leaveCodeBox(TransactionType type, const QString& boxText, bool validating,
                                                  bool skip) const
 {
-    NarrativeBoxExit out;
-    if (!validating || skip)
-        return out;
-    out.otherBoxText = QString();
-    if (blank(boxText))
-        return out;
-    const FixedRows& list = sourceFor(type);
-    const int row = findNarrativeCode(list, boxText);
-    if (row >= 0)
-        out.otherBoxText = narrativeDescriptionOf(list, NarrativeCodeRow, row);
-    else if (m_askNoSuch && !m_askNoSuch(QStringLiteral("Code")))
-        out.focus = DescriptionFocus::CodeBox;
-    return out;
+    return leaveNarrativeBox(type, boxText, validating, skip, false);
 }
 
 NarrativeBoxExit DescriptionEditor::leaveDescBox(TransactionType type, const QString& boxText, bool validating,
                                                  bool skip) const
+{
+    return leaveNarrativeBox(type, boxText, validating, skip, true);
+}
+
+// Leaving either narrative box: a known entry fills the other box; an unknown one asks
+// whether to go on, and No keeps the focus in the box that was left.
+NarrativeBoxExit DescriptionEditor::leaveNarrativeBox(TransactionType type, const QString& boxText, bool validating,
+                                                      bool skip, bool descriptionBox) const
 {
     NarrativeBoxExit out;
     if (!validating || skip)
@@ -355,11 +351,12 @@ NarrativeBoxExit DescriptionEditor::leaveDescBox(TransactionType type, const QSt
     if (blank(boxText))
         return out;
     const FixedRows& list = sourceFor(type);
-    const int row = findNarrativeDescription(list, boxText);
+    const int row = descriptionBox ? findNarrativeDescription(list, boxText) : findNarrativeCode(list, boxText);
     if (row >= 0)
-        out.otherBoxText = narrativeCodeOf(list, NarrativeCodeRow, row);
-    else if (m_askNoSuch && !m_askNoSuch(QStringLiteral("Narrative")))
-        out.focus = DescriptionFocus::DescBox;
+        out.otherBoxText = descriptionBox ? narrativeCodeOf(list, NarrativeCodeRow, row)
+                                          : narrativeDescriptionOf(list, NarrativeCodeRow, row);
+    else if (m_askNoSuch && !m_askNoSuch(descriptionBox ? QStringLiteral("Narrative") : QStringLiteral("Code")))
+        out.focus = descriptionBox ? DescriptionFocus::DescBox : DescriptionFocus::CodeBox;
     return out;
 }
 

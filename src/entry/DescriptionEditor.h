@@ -171,6 +171,8 @@ public:
     NarrativeBoxExit leaveDescBox(TransactionType type, const QString& boxText, bool validating, bool skip) const;
 
 private:
+    NarrativeBoxExit leaveNarrativeBox(TransactionType type, const QString& boxText, bool validating, bool skip,
+                                       bool descriptionBox) const;
     void contract(DescriptionField& f, bool screenReadOnly);
     const FixedRows& sourceFor(TransactionType type) const;
 
