@@ -682,6 +682,11 @@ void EntryLinks::SaveBitBtnClick(entry::SaveSender sender)
         w->setFocus(Qt::OtherFocusReason);
 }
 
+QString EntryLinks::lastDescription() const
+{
+    return m_saver ? m_saver->LastDescription() : QString();
+}
+
 TransactionType EntryLinks::type() const
 {
     const int tag = m_main.TRTypeSpeedBtn->property("tag").toInt();

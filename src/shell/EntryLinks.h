@@ -135,6 +135,21 @@ public:
     entry::EntryControl controlOf(const QWidget* w) const;
     QWidget* widgetOf(entry::EntryControl c) const;
 
+    // The description editor over the current narrative codes.
+    entry::DescriptionEditor& description();
+    entry::DescriptionField descriptionField() const;
+    // The field and the editor's state (captions, Insert, LabelDescLen) on the screen,
+    // then the outcome's focus, beep and hint.
+    void showDescription(const entry::DescriptionField& f, const entry::DescriptionOutcome& outcome);
+    // The "Validate" switch is on.
+    bool validating() const;
+    // The rate rules (nullptr until the first rule has run) and the description of the
+    // last save that reached the writing stage.
+    const entry::RateRules* rates() const { return m_rates.get(); }
+    QString lastDescription() const;
+    // The parts the save writes through (all empty while none are linked).
+    EntrySaveParts saveParts() const { return m_saveParts ? m_saveParts() : EntrySaveParts{}; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -158,13 +173,6 @@ private:
     void runFieldExit(entry::EntryControl field, entry::EntryControl next, QWidget* moveTo);
     // A row chosen from the list of EmpName or BillEmpName: its employee code is taken.
     void employeeNameChosen(TComboBoxPlus* nameField, int row);
-    // The description editor over the current narrative codes.
-    entry::DescriptionEditor& description();
-    entry::DescriptionField descriptionField() const;
-    // The field and the editor's state (captions, Insert, LabelDescLen) on the screen,
-    // then the outcome's focus, beep and hint.
-    void showDescription(const entry::DescriptionField& f, const entry::DescriptionOutcome& outcome);
-    bool validating() const;
     // Ends an expansion shown in the description, which then holds `text`.
     void leaveExpandedDescription(const QString& text);
     // Where the focus goes after a clear or a type change.
