@@ -252,7 +252,9 @@ KeyPressOutcome DescriptionEditor::keyPress(DescriptionField& f, QChar key, bool
 
 void DescriptionEditor::copyPrevious(DescriptionField& f, const QString& lastDescription) const
 {
-    if (!blank(f.text))
+    // While expanded the field shows the expansion and Contract puts ContractedDescription
+    // back: a text copied in then would be lost.
+    if (DescriptionExpanded || !blank(f.text))
         return;
     f.text = lastDescription;
     f.caret = static_cast<int>(f.text.size());

@@ -158,7 +158,8 @@ public:
     // field is capitalised.
     KeyPressOutcome keyPress(DescriptionField& f, QChar key, bool enterSavesRecord, bool autoCapitalize,
                              const QString& lastDescription) const;
-    // Copy previous description: a blank field takes `lastDescription`.
+    // Copy previous description: a blank field takes `lastDescription`; nothing while
+    // expanded.
     void copyPrevious(DescriptionField& f, const QString& lastDescription) const;
     // The Edit menu's Expand item caption on opening the menu; nothing with validation off.
     std::optional<QString> editMenuExpandCaption(bool validating) const;

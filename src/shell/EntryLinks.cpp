@@ -28,8 +28,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeyEvent>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -164,11 +162,9 @@ EntryLinks::EntryLinks(TForm1& main, EntryLookupsSource lookups, EntrySaveSource
     : QObject(&main), m_main(main), m_lookups(std::move(lookups)), m_saveParts(std::move(saveParts)),
       m_confirmation(std::make_unique<entry::TWUWDFPrompt>(&main))
 {
-    for (TComboBoxPlus* c : {main.ClientCode, main.ClientName, main.CaseSuffix, main.AltId, main.GroupCode,
-                             main.GroupDescription, main.NarrativeCodes, main.NarrativeDescs})
-        connect(c, &EntryLineEdit::entered, this, [this, c] { fillList(c); });
-    for (TComboBoxPlus* c : {main.EmpCode, main.EmpName, main.BillEmpCode, main.BillEmpName})
-        connect(c, &EntryLineEdit::entered, this, [this, c] { fillList(c); });
+    // Entering and leaving the fields, the keys and the pending requests come first: every
+    // enter handler starts with EnterField.
+    connectFocus();
     for (TComboBoxPlus* c : {main.EmpName, main.BillEmpName})
         connect(c, &TComboBoxPlus::chosenFromList, this, [this, c](int row, bool) { employeeNameChosen(c, row); });
     // The weekday label follows every change of the date.
@@ -205,39 +201,32 @@ EntryLinks::EntryLinks(TForm1& main, EntryLookupsSource lookups, EntrySaveSource
              main.EmpCode, main.BillEmpCode, main.ClientCode, main.ClientName, main.CaseSuffix, main.AltId,
              main.GroupCode, main.GroupDescription, main.Hours, main.Rate, main.Amount})
         connect(f, &EntryLineEdit::exited, this, [this, f] { fieldExit(controlOf(f)); });
-    for (EntryLineEdit* f : std::initializer_list<EntryLineEdit*>{main.Hours, main.Rate, main.Amount})
-        connect(f, &EntryLineEdit::entered, this, [this, f] {
-            if (!ensureRules())
-                return;
-            readScreen();
-            const EntryControl field = controlOf(f);
-            m_rates->AmountFieldEntered(m_state, field);
-            if (field == EntryControl::Amount) {
-                m_rates->AmountEnter(m_state, field, field);
-                showScreen();
-            }
-        });
     // The billable box and its marks.
-    main.connectCommand(QStringLiteral("OptFieldsBitBtn"), [this] { OptFieldsBitBtnClick(); });
-    main.connectCommand(QStringLiteral("SaveOptFieldsBitBtn"), [this] { closeBillableBox(true); });
+    main.connectCommand(QStringLiteral("OptFieldsBitBtn"), [this] {
+        commandFromButton(m_main.OptFieldsBitBtn, PendingRequest::BillableFields, [this] { OptFieldsBitBtnClick(); });
+    });
+    main.connectCommand(QStringLiteral("SaveOptFieldsBitBtn"), [this] {
+        commandFromButton(m_main.SaveOptFieldsBitBtn, PendingRequest::BillableSave, [this] { closeBillableBox(true); });
+    });
     main.connectCommand(QStringLiteral("ExitOptFieldsBitBtn"), [this] { closeBillableBox(false); });
     connect(main.HoldCheckBox, &QCheckBox::clicked, this, [this] { markClicked(m_main.HoldCheckBox); });
     connect(main.NoBillCheckBox, &QCheckBox::clicked, this, [this] { markClicked(m_main.NoBillCheckBox); });
     for (EntryLineEdit* f : std::initializer_list<EntryLineEdit*>{main.BillableHours, main.BillableRate})
         connect(f, &EntryLineEdit::exited, this, [this] { billableValueLeft(); });
-    connect(main.BillableAmount, &EntryLineEdit::entered, this, [this] { billableValueLeft(); });
     if (auto* box = main.findChild<QGroupBox*>(QStringLiteral("billableBox")))
         box->setVisible(m_state.billableBoxShowing);
     // The description tools.
     main.connectCommand(QStringLiteral("NarrInsBitBtn"), [this] { NarrInsBitBtnClick(); });
     main.connectCommand(QStringLiteral("NarrExpBitBtn"), [this] { NarrExpBitBtnClick(); });
     main.connectCommand(QStringLiteral("SpeedButton3"), [this] { NarrExpBitBtnClick(); });
-    main.Description->installEventFilter(this);
     for (TComboBoxPlus* c : {main.NarrativeCodes, main.NarrativeDescs})
         connect(c, &EntryLineEdit::exited, this, [this, c] { narrativeBoxLeft(c); });
     // Save stays disabled until the parts it writes through are linked.
     if (m_saveParts) {
-        main.connectCommand(QStringLiteral("SaveBitBtn"), [this] { SaveBitBtnClick(entry::SaveSender::SaveButton); });
+        main.connectCommand(QStringLiteral("SaveBitBtn"), [this] {
+            commandFromButton(m_main.SaveBitBtn, PendingRequest::Save,
+                              [this] { SaveBitBtnClick(entry::SaveSender::SaveButton); });
+        });
         main.connectCommand(QStringLiteral("SaveTransaction1"),
                             [this] { SaveBitBtnClick(entry::SaveSender::MainWindow); });
     }
@@ -248,119 +237,9 @@ EntryLinks::EntryLinks(TForm1& main, EntryLookupsSource lookups, EntrySaveSource
         connect(c, &QLineEdit::textEdited, this, [this, c] { comboChanged(c, false); });
         connect(c, &TComboBoxPlus::chosenFromList, this, [this, c] { comboChanged(c, true); });
     }
-    // Enter and the keyboard commands in the entry fields; keys the other controls leave
-    // unused reach the window itself.
-    for (QWidget* f : std::initializer_list<QWidget*>{
-             main.EmpCode, main.EmpName, main.DateEdit, main.ClientCode, main.ClientName, main.CaseSuffix, main.AltId,
-             main.GroupCode, main.GroupDescription, main.Hours, main.Rate, main.Amount})
-        f->installEventFilter(this);
-    main.installEventFilter(this);
 }
 
 EntryLinks::~EntryLinks() = default;
-
-bool EntryLinks::eventFilter(QObject* watched, QEvent* e)
-{
-    // The window previews every key of its controls: a key a control leaves unused
-    // reaches the window, whose focused control is the one it was meant for.
-    if (e->type() == QEvent::KeyPress &&
-        FormKeyDown(watched == &m_main ? m_main.focusWidget() : static_cast<QWidget*>(watched),
-                    *static_cast<QKeyEvent*>(e)))
-        return true;
-    if (watched == &m_main)
-        return QObject::eventFilter(watched, e);
-    if (watched == m_main.Description) {
-        // Another window taking the focus (a message, a menu) does not leave the field.
-        if (e->type() == QEvent::FocusOut) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                descriptionLeft();
-        }
-        return QObject::eventFilter(watched, e);
-    }
-    if (e->type() == QEvent::KeyPress) {
-        const auto* k = static_cast<QKeyEvent*>(e);
-        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-        auto* combo = qobject_cast<TComboBoxPlus*>(watched);
-        // An open list takes Enter as its choice.
-        if (enter && k->modifiers() == Qt::NoModifier && !(combo && combo->ListVisible())) {
-            enterKey(static_cast<QWidget*>(watched));
-            return true;
-        }
-    }
-    return QObject::eventFilter(watched, e);
-}
-
-void EntryLinks::enterKey(QWidget* field)
-{
-    if (m_main.optionOn(QStringLiteral("EnterSaves"))) {
-        saveFromKey();
-        return;
-    }
-    if (auto* edit = qobject_cast<EntryLineEdit*>(field))
-        edit->moveOnAsTab();
-}
-
-void EntryLinks::saveFromKey()
-{
-    if (m_state.billableBoxShowing) {
-        QPushButton* save = m_main.SaveOptFieldsBitBtn;
-        if (!save->isEnabled())
-            return;
-        save->setFocus(Qt::OtherFocusReason);
-        // A field whose exit checks refused keeps the focus, and nothing is saved.
-        if (m_main.focusWidget() == save)
-            closeBillableBox(true);
-        return;
-    }
-    if (!m_main.SaveBitBtn->isEnabled())
-        return;
-    // The field is left first, so its exit rules run before the save, which then runs
-    // from the save button.
-    m_main.SaveBitBtn->setFocus(Qt::OtherFocusReason);
-    m_saveFromButton = true;
-    SaveBitBtnClick(entry::SaveSender::MainWindow);
-    m_saveFromButton = false;
-}
-
-bool EntryLinks::FormKeyDown(QWidget* focus, const QKeyEvent& key)
-{
-    // The commands are plain function keys; with Shift, Ctrl or Alt the key is the
-    // control's own.
-    if (key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
-        return false;
-    if (focus && focus->window() != &m_main)
-        return false;
-    switch (key.key()) {
-    case Qt::Key_F5: {
-        if (!entry::isFee(type()) && !entry::isCost(type()))
-            return true;
-        QPushButton* open = m_main.OptFieldsBitBtn;
-        if (!open->isEnabled())
-            return true;
-        // The field is left first; the box opens only when its exit checks let go.
-        open->setFocus(Qt::OtherFocusReason);
-        if (m_main.focusWidget() == open)
-            OptFieldsBitBtnClick();
-        return true;
-    }
-    case Qt::Key_F6: {
-        auto* combo = qobject_cast<TComboBoxPlus*>(focus);
-        if (combo && validating() && combo->hasList()) {
-            combo->dropDown();
-            return true;
-        }
-        showMessage(MsgKind::Information, QStringLiteral("No list is available from this location."),
-                    BtnOk | BtnHelp);
-        return true;
-    }
-    case Qt::Key_F9:
-        saveFromKey();
-        return true;
-    default:
-        return false;
-    }
-}
 
 // ---- moving on by itself -------------------------------------------------------------------
 
@@ -552,6 +431,7 @@ void EntryLinks::showDescription(const entry::DescriptionField& f, const entry::
         QApplication::beep();
     if (outcome.hint)
         edit->setToolTip(*outcome.hint);
+    emit descriptionShown();
     QWidget* target = nullptr;
     switch (outcome.focus) {
     case entry::DescriptionFocus::Description:
@@ -669,17 +549,26 @@ void EntryLinks::SaveBitBtnClick(entry::SaveSender sender)
     m_saveSettings.DescriptionMaxLines = m_main.DescriptionMaxLines;
     readScreen();
     entry::EntryState& s = m_state;
-    // The button saves from itself (a click gives it the focus); the other senders from
-    // wherever the focus is.
-    s.activeControl = sender == entry::SaveSender::SaveButton ? EntryControl::SaveBitBtn
-                                                              : controlOf(QApplication::focusWidget());
-    if (sender == entry::SaveSender::MainWindow && (m_saveFromButton || m_main.SaveBitBtn->hasFocus()))
-        s.activeControl = EntryControl::SaveBitBtn;
+    // The screen's active control: the button's own command runs only once the button has
+    // the focus (its accelerator goes through its entry), so the field was left first.
+    s.activeControl = controlOf(m_main.focusWidget());
     const entry::SaveOutcome outcome = m_saver->SaveBitBtnClick(s, sender);
+    if (outcome.result != entry::SaveResult::NotOpen)
+        m_afterSaveAttempt = true;
     showScreen();
-    const EntryControl target = outcome.focusLastLeft ? s.LastLeftControl : outcome.focus;
-    if (QWidget* w = target == EntryControl::None ? nullptr : widgetOf(target); w && w->isEnabled())
+    if (outcome.focusLastLeft) {
+        DispatchFocus(s.LastLeftControl == EntryControl::None ? nullptr : widgetOf(s.LastLeftControl),
+                      FocusMove::Same);
+        return;
+    }
+    if (QWidget* w = outcome.focus == EntryControl::None ? nullptr : widgetOf(outcome.focus); w && w->isEnabled())
         w->setFocus(Qt::OtherFocusReason);
+}
+
+bool EntryLinks::confirmDiscardChanges()
+{
+    readScreen();
+    return m_state.entryClean || entry::ConfirmDiscardChanges(m_state);
 }
 
 QString EntryLinks::lastDescription() const
@@ -794,18 +683,33 @@ void EntryLinks::fillList(TComboBoxPlus* combo)
             }
         });
     } else if (combo == m_main.NarrativeCodes || combo == m_main.NarrativeDescs) {
-        const bool byDescription = combo == m_main.NarrativeDescs;
-        const entry::FixedRows& list = l.NarrativeCodeList;
-        const entry::CodeRowLayout& row = entry::NarrativeCodeRow;
-        fillCombo(combo, 2, 0, list.size(), [&](LookupListModel& m) {
-            for (int r = 0; r < list.size(); ++r) {
-                const QString code = list.trimmed(r, row.Code);
-                const QString description = list.trimmed(r, row.Description);
-                m.addRow(byDescription ? QStringList{description, code} : QStringList{code, description});
-            }
-        });
+        fillNarrativeBox(combo);
     }
     QApplication::restoreOverrideCursor();
+}
+
+void EntryLinks::fillNarrativeBox(TComboBoxPlus* combo)
+{
+    // The editor decides the rows (none for trust transactions), the row of the box's
+    // code and what the two boxes show; the list then drops down.
+    const bool codeBox = combo == m_main.NarrativeCodes;
+    entry::DescriptionEditor& d = description();
+    const entry::NarrativeBoxFill fill = codeBox ? d.enterCodeBox(type(), combo->text(), validating())
+                                                 : d.enterDescBox(type(), combo->text(), validating());
+    if (!fill.filled)
+        return;
+    fillCombo(combo, 3, 1, int(fill.rows.size()), [&](LookupListModel& m) {
+        for (const QStringList& row : fill.rows)
+            m.addRow(row);
+    });
+    combo->setText(fill.boxText);
+    if (fill.otherBoxText)
+        (codeBox ? m_main.NarrativeDescs : m_main.NarrativeCodes)->setText(*fill.otherBoxText);
+    if (fill.currentRow >= 0)
+        combo->setCurrentRow(fill.currentRow);
+    if (codeBox)
+        combo->selectAll();
+    combo->dropDown();
 }
 
 // ---- field exits ---------------------------------------------------------------------------
@@ -938,15 +842,15 @@ void EntryLinks::runFieldExit(EntryControl field, EntryControl next, QWidget* mo
     case EntryControl::EmpCode:
     case EntryControl::BillEmpCode:
         result = m_codes->EmpCodeExit(s, field, next);
-        m_employeeFirst = false;
+        // The rule stored the employee as the default one a new record starts with.
+        if (field == EntryControl::EmpCode && validating())
+            m_main.DefaultEmpCode = ReadSetting(QStringLiteral("DefaultEmpCode"));
         break;
     case EntryControl::ClientCode:
         result = m_codes->ClientCodeExit(s, next);
-        m_employeeFirst = false;
         break;
     case EntryControl::ClientName:
         result = m_codes->ClientNameExit(s, next);
-        m_employeeFirst = false;
         break;
     case EntryControl::CaseSuffix: {
         std::optional<entry::CaseListEntry> chosen;

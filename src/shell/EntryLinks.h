@@ -17,11 +17,12 @@
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QKeyEvent;
 class QLineEdit;
-#include <memory>
+class QPushButton;
 
 namespace qvw {
 
@@ -109,11 +110,49 @@ public:
     // A narrative box was left: the other box names the same code.
     void narrativeBoxLeft(TComboBoxPlus* box);
 
-    // Enter in an entry field: with "Enter Key Saves" the save, otherwise the next field.
+    // Enter in an entry field: with "Enter Key Saves" the save request, otherwise the
+    // next field (nothing left since start-up: EmpCode first).
     void enterKey(QWidget* field);
-    // The screen's keyboard commands (F5, F6, F9) for a key pressed with the focus in
-    // `focus`; true when the key was a command and is used up.
+    // The screen's keyboard commands (Alt+S, F5, F6, F9) for a key pressed with the focus
+    // in `focus`; true when the key was a command and is used up.
     bool FormKeyDown(QWidget* focus, const QKeyEvent& key);
+
+    // What a key asked for. The key only focuses the command's button, so the field is
+    // left first and its exit rules run; the request is carried out by whatever is
+    // entered next: the button, or the field when its exit rules kept the focus.
+    enum class PendingRequest {
+        None,           // nothing asked
+        BillableFields, // F5: open the billable box
+        Save,           // F9, Enter with "Enter Key Saves", Alt+S: save the transaction
+        BillableSave,   // F9 or Enter with the billable box open: save the box
+    };
+    PendingRequest pendingRequest() const { return m_pending; }
+    // EnterField, the first step of entering any entry field: a lookup combo's text
+    // trimmed, a numeric field reformatted (selected with "Auto Select"), then the pending
+    // request carried out (cleared first).
+    void EnterField(QWidget* control);
+    // The enter handler of the command buttons: carries out the pending request.
+    void SaveOptFieldsBitBtnEnter();
+
+    // DispatchFocus: `Next` moves on from `control` as Enter does; `Same` puts the focus
+    // back into the field of the control's tag (the first case-selection field of the
+    // mode for any other control, or none).
+    enum class FocusMove {
+        Next, // the field after the control
+        Same, // the control's own field
+    };
+    void DispatchFocus(QWidget* control, FocusMove move);
+    // Where DispatchFocus goes (nullptr: nowhere).
+    QWidget* dispatchTarget(const QWidget* control, FocusMove move) const;
+
+    // Set on switching to fee, cleared when an employee or client field is left and by
+    // Clear: entering EmpCode then offers the default employee.
+    bool employeeFirst() const { return m_employeeFirst; }
+    // A character key is held down in a lookup combo (a list it opens is not pre-filled).
+    bool typingKey() const { return m_typingKey; }
+    // HoursKeyPress: any key typed into Hours stops a running timer. The timer lives
+    // with the time fields, which set this to their stop (empty while there is none).
+    std::function<void()> stopRunningTimer;
 
     // With "Auto Exit" on: the text of `field` has reached its maximum length with the
     // caret at the end.
@@ -125,6 +164,8 @@ public:
     // Fills the drop-down of an entry combo from the lists (on entering it); nothing
     // without validation or lists.
     void fillList(TComboBoxPlus* combo);
+    // The narrative code or description box entered: its list by the description rules.
+    void fillNarrativeBox(TComboBoxPlus* combo);
 
     // A field was left: the code or amount rule of `field` runs on the screen, with the
     // control receiving the focus as the next one; the screen then shows its result.
@@ -147,8 +188,16 @@ public:
     // last save that reached the writing stage.
     const entry::RateRules* rates() const { return m_rates.get(); }
     QString lastDescription() const;
+    // Before another task takes the screen over: true when the screen holds nothing
+    // unsaved or the user agrees to drop it ("Cancel changes to the current record?").
+    bool confirmDiscardChanges();
     // The parts the save writes through (all empty while none are linked).
     EntrySaveParts saveParts() const { return m_saveParts ? m_saveParts() : EntrySaveParts{}; }
+
+signals:
+    // The description and the editor's state were just put on the screen (before the
+    // focus moves): the large editor follows the editor's state.
+    void descriptionShown();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -180,9 +229,38 @@ private:
     // The field a combo moves on to when it is full or an entry was chosen (nullptr: it
     // stays).
     QWidget* moveOnTarget(TComboBoxPlus* combo, bool chosen);
-    // The save (or, with the billable box open, the billable save) from the keyboard:
-    // the field is left first, so its exit rules run before the save.
-    void saveFromKey();
+    // ---- entering and leaving (EntryFocus.cpp)
+    void connectFocus();
+    // The save request (or, with the billable box open, the billable save) from a key.
+    void saveFromKey(entry::SaveSender sender = entry::SaveSender::MainWindow);
+    // Sets `request` and focuses `button`; whatever is entered carries it out.
+    void requestThrough(PendingRequest request, QWidget* button,
+                        entry::SaveSender sender = entry::SaveSender::MainWindow);
+    // Carries out the pending request, if any (cleared first).
+    void carryOutPending();
+    // A command button's own command: from its entry when the focus is elsewhere (its
+    // accelerator), so the field is left first.
+    void commandFromButton(QPushButton* button, PendingRequest request, const std::function<void()>& act);
+    // The enter handler of each entry field (EnterField first).
+    void fieldEntered(QWidget* field);
+    void EmpCodeEnter();
+    void DateEditEnter();
+    // The amount rules' part of entering Hours, Rate or Amount.
+    void amountFieldEntered(QWidget* field);
+    // The exit handler's share of every entry field: the last control left, and the
+    // employee offered no longer once an employee or client field is left.
+    void fieldLeft(QWidget* field);
+    void descriptionEntered();
+    // A click into a numeric field.
+    void HoursClick(QLineEdit* field);
+    // Clicking past the case (the control left last is ClientCode): the electronic-
+    // billing requirement of the client, else of the case.
+    void billingRequirementPastClient();
+    void EmpCodeDropDown(TComboBoxPlus* combo);
+    // "Auto Select", "Auto Exit" and "Capitalize Alternate ID" onto the control.
+    void applyControlOptions(QWidget* control);
+    // Keys and focus of the entry controls; true when the event is used up.
+    bool focusEvent(QObject* watched, QEvent* e);
 
     TForm1& m_main;
     EntryLookupsSource m_lookups;
@@ -202,9 +280,15 @@ private:
     CaseClientLookup* m_saverCases = nullptr;
     std::unique_ptr<entry::DescriptionEditor> m_description;
     const entry::EntryLookups* m_descriptionLookups = nullptr;
-    bool m_saveFromButton = false;
+    PendingRequest m_pending = PendingRequest::None;
+    entry::SaveSender m_pendingSender = entry::SaveSender::MainWindow;
+    bool m_typingKey = false;
+    // The command button a mouse press went to: its click was preceded by its entry.
+    QObject* m_pressedButton = nullptr;
+    // A save was attempted and no entry field entered since.
+    bool m_afterSaveAttempt = false;
     // Where Activity and its label stand when Task is shown.
-    QRect m_activityHome, m_activityLabelHome; // Enter sent the focus to Save and saves from there
+    QRect m_activityHome, m_activityLabelHome;
 };
 
 // Connects the entry controls and commands of `main` to the entry rules. The links live

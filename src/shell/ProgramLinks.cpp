@@ -21,7 +21,10 @@
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 #include "shell/Diagnostics.h"
+#include "shell/BillingCodeLinks.h"
+#include "shell/DescriptionLinks.h"
 #include "shell/EntryLinks.h"
+#include "shell/OptionDialogLinks.h"
 #include "shell/ProgramEnd.h"
 #include "shell/QVWREMU.h"
 #include "shell/RegStuffU.h"
@@ -441,8 +444,13 @@ void linkEntry(Startup& startup, BatchLink* b, ValidationLink* v)
             };
             return parts;
         };
-        installEntryLinks(main, lookups, saveParts);
+        EntryLinks* entry = installEntryLinks(main, lookups, saveParts);
+        installDescriptionLinks(main, *entry);
+        installBillingCodeLinks(main, *entry);
+        installOptionDialogLinks(main, *entry);
+        main.hooks().confirmDiscardChanges = [entry] { return entry->confirmDiscardChanges(); };
     });
+    startup.setCreator(QStringLiteral("TRateInfoForm"), createRateInfoForm);
 }
 
 } // namespace

@@ -340,6 +340,26 @@ TEST_F(DescriptionEditorTest, CopyPreviousFillsOnlyABlankField)
     EXPECT_EQ(typed.text, QStringLiteral("Own words"));
 }
 
+// A blank expansion (of a blank description) is shown read-only; copying into it, by the
+// command or by "=", would be thrown away by Contract, so nothing is copied.
+TEST_F(DescriptionEditorTest, CopyPreviousLeavesAnExpandedFieldAlone)
+{
+    const QString last = QStringLiteral("Reviewed file");
+    DescriptionField f = field(QString());
+    editor.expand(f, DescriptionEditor::ExpandSource::Button, true, false);
+    ASSERT_TRUE(editor.DescriptionExpanded);
+    editor.copyPrevious(f, last);
+    EXPECT_TRUE(f.text.isEmpty());
+    const KeyPressOutcome out = editor.keyPress(f, QLatin1Char('='), false, true, last);
+    EXPECT_TRUE(f.text.isEmpty());
+    EXPECT_TRUE(out.key.isNull());
+
+    editor.expand(f, DescriptionEditor::ExpandSource::Button, true, false);
+    EXPECT_TRUE(f.text.isEmpty());
+    editor.copyPrevious(f, last);
+    EXPECT_EQ(f.text, last);
+}
+
 // ---------------------------------------------------------------------------------------
 // The narrative boxes
 
