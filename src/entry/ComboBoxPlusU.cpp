@@ -183,6 +183,10 @@ void TComboBoxPlus::dropDown()
     if (m_widthsStale && !m_explicitWidths)
         fitColumns();
     placePopup();
+    // A text put into the field since the list was filled picks its row, so Enter
+    // takes what the field shows.
+    if (m_currentRow < 0 && !text().trimmed().isEmpty())
+        setSearchText(text().trimmed());
     m_popup->show();
     m_listShown = true;
     if (m_currentRow >= 0)

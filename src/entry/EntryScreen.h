@@ -30,6 +30,7 @@ struct RememberedValues {
     QString BillableHours;
     QString BillableRate;
     QString BillableAmount;
+    QString DateEdit; // the date text (kept by EntryState::rememberScreen)
 };
 
 // The options of the settings store the entry rules follow (read at start-up and kept

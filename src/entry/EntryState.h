@@ -56,6 +56,14 @@ struct ChangeSnapshot {
 };
 
 struct EntryState : EntryScreen {
+    // The remembered values taken from the screen, the date text included (a clear
+    // puts that date back).
+    void rememberScreen()
+    {
+        rememberAll();
+        remembered().DateEdit = DateEdit.trimmed();
+    }
+
     // --- texts of the controls the code and rate rules do not use
     QString DateEdit;       // the transaction date as shown
     QString Description;    // the narrative, line breaks included

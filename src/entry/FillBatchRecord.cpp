@@ -86,7 +86,9 @@ void FillBatchRecord(TitanTable& batch, const EntryState& s, const EntryOptions&
                                    &RB::SalesTaxes, &RB::Retainers})
         tableField(batch, *f).setAsFloat(0.0);
 
-    if (s.fixedCharge) {
+    // Trust transactions have no rate, so a unit charge found for an earlier cost is
+    // never theirs.
+    if (s.fixedCharge && !isTrust(s.type)) {
         tableField(batch, RB::FixedBillingRate).setAsString(QStringLiteral("F"));
     } else if (tableField(batch, RB::FixedBillingRate).asString().isEmpty()) {
         tableField(batch, RB::FixedBillingRate).setAsString(QStringLiteral(" "));

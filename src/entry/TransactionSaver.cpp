@@ -239,14 +239,18 @@ std::optional<SaveOutcome> TransactionSaver::requiredFields(EntryState& s)
     TitanTable& batch = m_dm.Batch_;
     const EntryMode mode = m_options.Mode;
 
-    // The date shown goes into a record that has none yet.
+    // The date shown is the transaction's date: it goes into a record that has none yet,
+    // and replaces the one a record was begun with (a new record starts from the date of
+    // the transaction saved before it) when the user has changed it since.
     TitanField date = tableField(batch, RB::TransactionDate);
-    if (date.isNull() && !blank(s.DateEdit)) {
+    if (!blank(s.DateEdit)) {
         const QDate shown = parseDisplayDate(s.DateEdit.trimmed());
-        if (shown.isValid())
-            date.setAsDate(shown);
-        else
+        if (shown.isValid()) {
+            if (date.isNull() || date.asDate() != shown)
+                date.setAsDate(shown);
+        } else if (date.isNull()) {
             showInformation(QStringLiteral("A date is required."));
+        }
     }
     // A fee without employee.
     if (isFee(s.type) && blank(s.EmpCode) && !askYesNo(kEmployeeOmitted))
@@ -439,11 +443,13 @@ SaveOutcome TransactionSaver::afterSave(EntryState& s, SaveSender sender, SaveRe
         s.billableSavedSeparately = false;
         s.Hold = false;
         s.NoBill = s.noBillCase;
+        // The billable values are usable again unless the next transaction is No Bill too.
+        s.billableValuesEnabled = !s.NoBill;
         if (m_hooks.updateWriteUpDownLabel)
             m_hooks.updateWriteUpDownLabel(s);
         s.BillEmpCode = s.EmpCode;
         s.BillEmpName = s.EmpName;
-        s.rememberAll();
+        s.rememberScreen();
         if (m_hooks.saveAllFields)
             m_hooks.saveAllFields(s);
         s.entryClean = true;

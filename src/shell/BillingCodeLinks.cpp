@@ -51,6 +51,16 @@ BillingCodeLinks::BillingCodeLinks(TForm1& main, EntryLinks& entry) : QObject(&m
             m_listClosed = nullptr;
             TaskCloseUp(box, index);
         });
+        // The codes are upper case; letters typed are made so.
+        if (QLineEdit* edit = box->lineEdit())
+            connect(edit, &QLineEdit::textEdited, this, [edit](const QString& text) {
+                const QString upper = text.toUpper();
+                if (upper == text)
+                    return;
+                const int caret = edit->cursorPosition();
+                edit->setText(upper);
+                edit->setCursorPosition(caret);
+            });
     }
 }
 

@@ -487,6 +487,7 @@ void EntryLinks::EmpCodeDropDown(TComboBoxPlus* combo)
     if (m_typingKey || !combo->text().trimmed().isEmpty() || combo->listModel()->rows() == 0)
         return;
     combo->setText(combo->cell(0, 0));
+    combo->setCurrentRow(0); // Enter then takes it
     combo->selectAll();
 }
 

@@ -13,6 +13,7 @@
 #include "entry/ComboBoxPlusU.h"
 #include "entry/EntryLookups.h"
 #include "entry/LookupListModel.h"
+#include "entry/NarrativeCodes.h"
 #include "entry/QVDateSpinEditU.h"
 #include "entry/QVNumericSpinEditU.h"
 #include "entry/RateRules.h"
@@ -20,22 +21,27 @@
 #include "entry/WUWDU.h"
 #include "platform/Abort.h"
 #include "platform/Prompter.h"
+#include "shell/MenuOptions.h"
 #include "shell/QVWREMU.h"
 #include "shell/Settings.h"
+#include "users/RemoteUsers.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLatin1StringView>
 #include <QListWidget>
 #include <QMenu>
 #include <QPalette>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTabBar>
 #include <QTextCursor>
@@ -195,6 +201,21 @@ EntryLinks::EntryLinks(TForm1& main, EntryLookupsSource lookups, EntrySaveSource
     main.hooks().applyTransactionType = [this] { ApplyTransactionType(); };
     // The code rules found the client's or case's electronic-billing requirement.
     m_ruleHooks.electronicBillingSetup = [this](int) { showBillingCodeBoxes(); };
+    // The rules stop a running timer through the same hook as a key typed into Hours.
+    m_ruleHooks.stopTimer = [this] {
+        if (stopRunningTimer)
+            stopRunningTimer();
+    };
+    // The case description label shows its narrative codes expanded.
+    m_ruleHooks.expandNarrativeCodes = [this](const QString& text) {
+        return m_rulesLookups ? entry::ExpandNarrativeCodes(text, m_rulesLookups->lists.NarrativeCodeList) : text;
+    };
+    // The narrative lists: the code list nearly as wide as the description, the
+    // description list wider than its box, seven rows.
+    main.NarrativeCodes->setDropDownRows(7);
+    main.NarrativeCodes->setListWidth(entry::narrativeCodeListWidth(main.Description->width()));
+    main.NarrativeDescs->setListWidth(
+        entry::narrativeDescListWidth(main.NarrativeCodes->width(), main.NarrInsBitBtn->width()));
 
     // Field exits: the code rules for the lookup fields, the amount rules for the numbers.
     for (EntryLineEdit* f : std::initializer_list<EntryLineEdit*>{
@@ -221,14 +242,26 @@ EntryLinks::EntryLinks(TForm1& main, EntryLookupsSource lookups, EntrySaveSource
     main.connectCommand(QStringLiteral("SpeedButton3"), [this] { NarrExpBitBtnClick(); });
     for (TComboBoxPlus* c : {main.NarrativeCodes, main.NarrativeDescs})
         connect(c, &EntryLineEdit::exited, this, [this, c] { narrativeBoxLeft(c); });
+    // A rate or amount typed over the calculated one hides the "info" button.
+    for (EntryLineEdit* f : std::initializer_list<EntryLineEdit*>{main.Rate, main.Amount})
+        connect(f, &QLineEdit::textEdited, this, [this, f] {
+            ensureRules();
+            m_rates->RateChange(m_state, f->text());
+            m_main.RateInfoBitBtn->setVisible(m_state.rateInfoVisible);
+        });
     // Save stays disabled until the parts it writes through are linked.
     if (m_saveParts) {
         main.connectCommand(QStringLiteral("SaveBitBtn"), [this] {
             commandFromButton(m_main.SaveBitBtn, PendingRequest::Save,
                               [this] { SaveBitBtnClick(entry::SaveSender::SaveButton); });
         });
-        main.connectCommand(QStringLiteral("SaveTransaction1"),
-                            [this] { SaveBitBtnClick(entry::SaveSender::MainWindow); });
+        // File "&Save Transaction": Save takes the focus first (the field is left and its
+        // exit rules run), then the save runs from there.
+        main.connectCommand(QStringLiteral("SaveTransaction1"), [this] {
+            if (m_main.SaveBitBtn->isEnabled())
+                requestThrough(PendingRequest::Save, m_main.SaveBitBtn, entry::SaveSender::MainWindow);
+        });
+        main.connectCommand(QStringLiteral("DeleteTransaction1"), [this] { DeleteTransaction1Click(); });
     }
     // Moving on by itself: a full field (with "Auto Exit") or an entry chosen from the
     // list. Connected after the employee name's own choice, which takes the code first.
@@ -481,7 +514,10 @@ void EntryLinks::narrativeBoxLeft(TComboBoxPlus* box)
 {
     entry::DescriptionEditor& d = description();
     const QWidget* receiving = QApplication::focusWidget();
-    const bool skip = receiving == m_main.ClearBitBtn || receiving == m_main.ExitBitBtn;
+    // Clear and Exit need no check, nor does a click on Save (the save checks itself).
+    const bool skip = receiving == m_main.ClearBitBtn || receiving == m_main.ExitBitBtn ||
+                      (receiving == m_main.SaveBitBtn &&
+                       (m_main.MouseDownOnSave || (QGuiApplication::mouseButtons() & Qt::LeftButton)));
     const bool codeBox = box == m_main.NarrativeCodes;
     const entry::NarrativeBoxExit out = codeBox ? d.leaveCodeBox(type(), box->text(), validating(), skip)
                                                 : d.leaveDescBox(type(), box->text(), validating(), skip);
@@ -512,20 +548,25 @@ void EntryLinks::leaveExpandedDescription(const QString& text)
 
 // ---- save ----------------------------------------------------------------------------------
 
-void EntryLinks::SaveBitBtnClick(entry::SaveSender sender)
+bool EntryLinks::ensureSaver()
 {
     TQVWDataMod* dm = m_main.dataModule();
     const EntrySaveParts parts = m_saveParts ? m_saveParts() : EntrySaveParts{};
     if (!dm || !parts.billingCodes || !parts.cases || !parts.takeNextSequenceNumber)
-        return;
+        return false;
     if (!m_saver || parts.billingCodes != m_saverCodes || parts.cases != m_saverCases) {
-        entry::SaveHooks hooks;
+        // The later parts' hooks first; the screen's own ones on top.
+        entry::SaveHooks hooks = m_laterSaveHooks;
         hooks.refreshBatchList = [this](bool keepPosition) {
             if (const EntrySaveParts now = m_saveParts(); now.refreshBatchList)
                 now.refreshBatchList(keepPosition);
         };
         hooks.ClearAllFields = [this](entry::EntryState&) { ClearAllFields(); };
-        hooks.saveAllFields = [](entry::EntryState& s) { s.rememberAll(); };
+        hooks.saveAllFields = [this](entry::EntryState& s) {
+            s.rememberScreen();
+            if (m_laterSaveHooks.saveAllFields)
+                m_laterSaveHooks.saveAllFields(s);
+        };
         hooks.updateWriteUpDownLabel = [this](entry::EntryState& s) {
             if (m_rates)
                 m_rates->updateWriteUpDownLabel(s);
@@ -544,6 +585,29 @@ void EntryLinks::SaveBitBtnClick(entry::SaveSender sender)
         m_saverCodes = parts.billingCodes;
         m_saverCases = parts.cases;
     }
+    return true;
+}
+
+void EntryLinks::setLaterSaveHooks(entry::SaveHooks hooks)
+{
+    m_laterSaveHooks = std::move(hooks);
+    m_saver.reset(); // built again with them at the next save
+}
+
+void EntryLinks::DeleteTransaction1Click()
+{
+    if (!ensureSaver())
+        return;
+    readScreen();
+    m_saver->DeleteTransaction1Click(m_state);
+    showScreen();
+    focusStart();
+}
+
+void EntryLinks::SaveBitBtnClick(entry::SaveSender sender)
+{
+    if (!ensureSaver())
+        return;
     readOptions();
     m_saveSettings.WorkingDate = m_main.WorkingDate;
     m_saveSettings.DescriptionMaxLines = m_main.DescriptionMaxLines;
@@ -780,6 +844,8 @@ void EntryLinks::readOptions()
     o.SkipHours = w.optionOn(QStringLiteral("SkipHours"));
     o.SkipRateAmt = w.optionOn(QStringLiteral("SkipRateAmt"));
     o.HideClosedCases = w.optionOn(QStringLiteral("HideClosedCases"));
+    // The arrow keys move the hours by one step of the rounding limit (in ten-thousandths).
+    w.Hours->setSmallIncrement(std::int64_t(settings::roundingIncrementHundredths(ReadSetting(QStringLiteral("RndLimit")))) * 100);
 }
 
 bool EntryLinks::ensureRules()
@@ -799,6 +865,9 @@ bool EntryLinks::ensureRules()
         m_rulesLookups = lookups;
     }
     readOptions();
+    // This workstation's ethical-wall character, read from the users list at start-up.
+    const QString wall = remoteUsers().OwnEthicalWall.trimmed();
+    m_codes->setEthicalWallCode(wall.isEmpty() ? QChar() : wall.front());
     return built;
 }
 
@@ -914,6 +983,9 @@ void EntryLinks::showScreen()
 {
     TForm1& w = m_main;
     const entry::EntryState& s = m_state;
+    // A dummy case takes "&Billable fields" away from a fee; otherwise the type decides.
+    if (!s.viewingOtherBatch && !entry::isTrust(type()))
+        w.setCommandEnabled(QStringLiteral("OptFieldsBitBtn"), s.billableFieldsButtonEnabled && !s.viewOnly);
     auto put = [](QLineEdit* f, const QString& text) {
         if (f->text() != text)
             f->setText(text);
@@ -951,6 +1023,17 @@ void EntryLinks::showScreen()
         f->setEnabled(s.billableValuesEnabled);
     if (auto* label = w.findChild<QLabel*>(QStringLiteral("LabelHours")))
         label->setText(s.hoursCaption);
+    // A fixed-charge cost shows "Unit Charge" in place of "Rate"; a markup cost's
+    // billable rate is its factor.
+    if (entry::isCost(type())) {
+        const bool unitCharge = s.rateCaption == QLatin1String("Unit Charge");
+        if (auto* label = w.findChild<QLabel*>(QStringLiteral("LabelUnitCharge")))
+            label->setVisible(unitCharge);
+        if (auto* label = w.findChild<QLabel*>(QStringLiteral("LabelRate")))
+            label->setVisible(!unitCharge);
+    }
+    if (auto* label = w.findChild<QLabel*>(QStringLiteral("LabelBillableRate")))
+        label->setText(s.billableRateCaption);
     w.RateInfoBitBtn->setVisible(s.rateInfoVisible);
     w.LabelClientPhone->setText(s.LabelClientPhone);
     w.LabelCaseDesc->setText(s.LabelCaseDesc);
@@ -1090,6 +1173,9 @@ void EntryLinks::applyBillingLayout(const entry::EBFRules& codes)
             box->addItems(items);
             box->setCurrentIndex(-1);
             box->setEditText(text);
+            // The list shows each item whole (code and description), wider than the box.
+            QAbstractItemView* list = box->view();
+            list->setMinimumWidth(list->sizeHintForColumn(0) + list->verticalScrollBar()->sizeHint().width() + 8);
         }
         box->setVisible(b.visible);
         setTabStop(box, b.tabStop);
@@ -1107,8 +1193,10 @@ void EntryLinks::applyBillingLayout(const entry::EBFRules& codes)
         activityLabel->setGeometry(l.activityAtTaskPosition && taskLabel ? taskLabel->geometry() : m_activityLabelHome);
     m_state.LabelEBFVisible = l.labelEBFVisible;
     w.LabelEBF->setVisible(l.labelEBFVisible);
-    if (w.TabControl1->count() > 0)
+    if (w.TabControl1->count() > 0) {
         w.TabControl1->setTabText(0, l.tabCaption);
+        w.TabControl1->setStyleSheet(QStringLiteral("QTabBar::tab { width: %1px; }").arg(l.tabWidth));
+    }
     w.NarrExpBitBtn->setVisible(l.narrativeButtonsVisible);
     w.NarrInsBitBtn->setVisible(l.narrativeButtonsVisible);
 }
@@ -1226,6 +1314,16 @@ void EntryLinks::ClearBitBtnClick()
 
 void EntryLinks::ClearAllFields()
 {
+    try {
+        clearAllFieldsSteps();
+    } catch (const std::exception&) {
+        if (!m_state.viewingOtherBatch)
+            showMessage(MsgKind::Plain, QStringLiteral("error in clear all fields"));
+    }
+}
+
+void EntryLinks::clearAllFieldsSteps()
+{
     TForm1& w = m_main;
     entry::EntryState& s = m_state;
     const TransactionType t = type();
@@ -1241,7 +1339,11 @@ void EntryLinks::ClearAllFields()
     w.EmpName->setText(empName);
     w.BillEmpCode->setText(empCode);
     w.BillEmpName->setText(empName);
-    w.DateEdit->setDate(w.WorkingDate);
+    // The date last taken for a new transaction, else the working date.
+    if (const QString date = s.newSet.DateEdit; !date.isEmpty())
+        w.DateEdit->setText(date);
+    else
+        w.DateEdit->setDate(w.WorkingDate);
 
     for (QLineEdit* f : std::initializer_list<QLineEdit*>{w.ClientCode, w.ClientName, w.NarrativeCodes,
                                                           w.NarrativeDescs, w.GroupCode, w.GroupDescription})
@@ -1259,6 +1361,10 @@ void EntryLinks::ClearAllFields()
     s.Rate = s.Amount = s.BillableRate = s.BillableAmount = entry::reformatField(zero, w.Amount->MaxNumLength());
     s.billableSavedSeparately = false;
     s.LabelWUWDVisible = false;
+    // What the last rate search found belongs to the transaction cleared away.
+    s.fixedCharge = false;
+    s.lastCalculatedRate.clear();
+    s.rateInfoVisible = false;
     showScreen();
 
     w.Time1->setVisible(fee);
@@ -1271,7 +1377,7 @@ void EntryLinks::ClearAllFields()
     }
 
     readScreen();
-    s.rememberAll();
+    s.rememberScreen();
     s.entryClean = true;
     w.setCommandEnabled(QStringLiteral("DeleteTransaction1"), false);
 }

@@ -88,6 +88,17 @@ public:
     void ClearBitBtnClick();
     void ClearAllFields();
 
+    // "&Delete Transaction": the transaction being edited removed (after the question),
+    // the screen back to a new one.
+    void DeleteTransaction1Click();
+    // What the save calls into the parts around the screen that come later (the timer
+    // and its segments, the day picture, the recent list, scan mode, the phase
+    // statistics): their hooks, taken when the saver is next built. The screen's own
+    // hooks (batch list, clearing, write-up/down label, billing boxes, cursor) stay its.
+    void setLaterSaveHooks(entry::SaveHooks hooks);
+    // The hooks the code and rate rules call into later parts (timer, phase and budget,
+    // receivables, case notes); the rules read them when they run.
+    entry::EntryHooks& ruleHooks() { return m_ruleHooks; }
     // SaveBitBtnClick through the transaction saver, then the outcome's focus.
     void SaveBitBtnClick(entry::SaveSender sender);
     // "&Billable fields": opens the billable box (not for trust transactions).
@@ -191,6 +202,9 @@ public:
     // Before another task takes the screen over: true when the screen holds nothing
     // unsaved or the user agrees to drop it ("Cancel changes to the current record?").
     bool confirmDiscardChanges();
+    // The task, activity and expense boxes for the type and the electronic-billing
+    // requirement (by type alone while the billing codes are not linked).
+    void showBillingCodeBoxes();
     // The parts the save writes through (all empty while none are linked).
     EntrySaveParts saveParts() const { return m_saveParts ? m_saveParts() : EntrySaveParts{}; }
 
@@ -207,12 +221,12 @@ private:
     // over empty lists).
     bool ensureRules();
     void readOptions();
+    void clearAllFieldsSteps();
+    // The transaction saver over the linked batch parts; false while none are linked.
+    bool ensureSaver();
     // The state's values into the controls.
     void showScreen();
     void colourScreen(const QColor& colour);
-    // The task, activity and expense boxes for the type and the electronic-billing
-    // requirement (by type alone while the billing codes are not linked).
-    void showBillingCodeBoxes();
     void applyBillingLayout(const entry::EBFRules& codes);
     void setEmployeeFieldsEnabled(bool on);
     // The controls' texts into the state.
@@ -276,6 +290,7 @@ private:
     entry::SaveSettings m_saveSettings;
     std::unique_ptr<entry::TWUWDFPrompt> m_confirmation;
     std::unique_ptr<entry::TransactionSaver> m_saver;
+    entry::SaveHooks m_laterSaveHooks;
     const entry::EBFRules* m_saverCodes = nullptr;
     CaseClientLookup* m_saverCases = nullptr;
     std::unique_ptr<entry::DescriptionEditor> m_description;

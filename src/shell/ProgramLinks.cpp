@@ -449,6 +449,13 @@ void linkEntry(Startup& startup, BatchLink* b, ValidationLink* v)
         installBillingCodeLinks(main, *entry);
         installOptionDialogLinks(main, *entry);
         main.hooks().confirmDiscardChanges = [entry] { return entry->confirmDiscardChanges(); };
+        // The code lists are loaded after the screen was first laid out: the boxes take them.
+        std::function<void()> loadCodes = main.hooks().setUpElectronicBilling;
+        main.hooks().setUpElectronicBilling = [loadCodes, entry] {
+            if (loadCodes)
+                loadCodes();
+            entry->showBillingCodeBoxes();
+        };
     });
     startup.setCreator(QStringLiteral("TRateInfoForm"), createRateInfoForm);
 }

@@ -327,6 +327,9 @@ void TForm1::buildEntryFields(QWidget* p)
     Expense = dropDown(QStringLiteral("Expense"), 316);
     LabelEBF = label(p, QStringLiteral("LabelEBF"), QStringLiteral("Electronic bill code(s) required"), 484, 130, 164);
     setTextColour(LabelEBF, Qt::red);
+    // Two lines, so the whole text fits between the billing boxes and the frame.
+    LabelEBF->setWordWrap(true);
+    LabelEBF->setGeometry(LabelEBF->x(), LabelEBF->y() - 8, LabelEBF->width(), LabelEBF->height() * 2 + 4);
     LabelEBF->hide();
 
     caption(QStringLiteral("Hours"), QStringLiteral("Hours"), 8, 152);
@@ -409,6 +412,13 @@ void TForm1::buildCommandButtons(QWidget* p)
     LabelVNum->setAlignment(Qt::AlignCenter);
     LabelDescLen = label(p, QStringLiteral("LabelDescLen"), QString(), 660, 176, 124);
     LabelDescLen->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A white patch, so the expanded length stands out on the frame.
+    LabelDescLen->setAutoFillBackground(true);
+    {
+        QPalette white = LabelDescLen->palette();
+        white.setColor(QPalette::Window, Qt::white);
+        LabelDescLen->setPalette(white);
+    }
     LabelDescLen->hide();
     BackupBitBtn = button(p, QStringLiteral("BackupBitBtn"), QStringLiteral("Backup"), 660, 196, 124, 26);
     ClearBitBtn = button(p, QStringLiteral("ClearBitBtn"), QStringLiteral("&Clear"), 660, 228, 124, 26);

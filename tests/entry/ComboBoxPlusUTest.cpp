@@ -328,3 +328,17 @@ TEST_F(ComboBoxPlusTest, ListOf300000Cases)
     EXPECT_LT(view->findChildren<QWidget*>().size(), 20);
     combo->closeUp();
 }
+
+TEST_F(ComboBoxPlusTest, ATextPutInByTheProgramPicksItsRowWhenTheListOpens)
+{
+    // The field was filled after the list (a rule named the code); opening the list and
+    // pressing Enter takes that row rather than closing the list without a choice.
+    QSignalSpy chosen(combo, &TComboBoxPlus::chosenFromList);
+    enter();
+    combo->setText(QStringLiteral("BAK"));
+    combo->dropDown();
+    EXPECT_EQ(combo->currentRow(), 2);
+    QTest::keyClick(combo, Qt::Key_Return);
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen[0][0].toInt(), 2);
+}

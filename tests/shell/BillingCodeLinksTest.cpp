@@ -467,3 +467,14 @@ TEST_F(BillingCodeLinksTest, ASaveKeyInABoxThatRefusesItsCodeSavesNothing)
     EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(readRecords(trin).size(), before + 1);
 }
+
+TEST_F(BillingCodeLinksTest, LettersTypedIntoABoxAreMadeUpperCase)
+{
+    enterFeeBox(w->Task, QString());
+    QTest::keyClicks(w->Task, QStringLiteral("l110"));
+    EXPECT_EQ(w->Task->currentText().left(4), QStringLiteral("L110"));
+    fakeClock.advance(1000);
+    QTest::keyClick(w->Task, Qt::Key_Tab);
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(w->Task->toolTip(), QStringLiteral("Case Assessment"));
+}

@@ -339,7 +339,11 @@ TEST_F(EntryFocusTest, AListOpenedOtherThanByTypingStartsABlankFieldAtTheFirstEn
     ASSERT_TRUE(w->ClientCode->ListVisible());
     EXPECT_EQ(w->ClientCode->text(), QStringLiteral("ACME"));
     EXPECT_EQ(w->ClientCode->selectedText(), QStringLiteral("ACME"));
-    w->ClientCode->closeUp();
+    // Enter takes that entry, and the field moves on as for any choice.
+    pressKey(w->ClientCode, Qt::Key_Return);
+    EXPECT_FALSE(w->ClientCode->ListVisible());
+    EXPECT_EQ(w->ClientCode->chosenRow(), 0);
+    w->ClientCode->setFocus();
 
     // Typing into the blank field opens the list for what is typed.
     w->ClientCode->clear();
