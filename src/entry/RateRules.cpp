@@ -421,7 +421,9 @@ void RateRules::AmountExit(EntryScreen& s)
             if (!sameAmount(newAmount, oldAmount))
                 followAmount(s, oldAmount, newAmount, kWrittenUpDownAmount);
         } else {
-            RecalculateAmount(s, AmountTarget::BillableAmount);
+            // A markup cost: the billable amount follows by the factor, which is 1.00 while
+            // none was found for the amount (a new cost starts with 0.00).
+            RecalculateAmount(s, AmountTarget::Amount);
         }
     }
     s.remembered().Amount = s.Amount.trimmed();

@@ -445,10 +445,12 @@ SaveOutcome TransactionSaver::afterSave(EntryState& s, SaveSender sender, SaveRe
         s.NoBill = s.noBillCase;
         // The billable values are usable again unless the next transaction is No Bill too.
         s.billableValuesEnabled = !s.NoBill;
-        if (m_hooks.updateWriteUpDownLabel)
-            m_hooks.updateWriteUpDownLabel(s);
         s.BillEmpCode = s.EmpCode;
         s.BillEmpName = s.EmpName;
+        // Only a no-bill case marks the next transaction; its label is worked out once the
+        // billable employee is the employee again, or it would name the one just saved.
+        if (s.noBillCase && m_hooks.updateWriteUpDownLabel)
+            m_hooks.updateWriteUpDownLabel(s);
         s.rememberScreen();
         if (m_hooks.saveAllFields)
             m_hooks.saveAllFields(s);

@@ -22,6 +22,7 @@
 #include "platform/Abort.h"
 #include "platform/Prompter.h"
 #include "shell/MenuOptions.h"
+#include "shell/ProgramEnd.h"
 #include "shell/QVWREMU.h"
 #include "shell/Settings.h"
 #include "users/RemoteUsers.h"
@@ -166,7 +167,7 @@ TransactionType nextTransactionType(TransactionType type)
 
 EntryLinks::EntryLinks(TForm1& main, EntryLookupsSource lookups, EntrySaveSource saveParts)
     : QObject(&main), m_main(main), m_lookups(std::move(lookups)), m_saveParts(std::move(saveParts)),
-      m_confirmation(std::make_unique<entry::TWUWDFPrompt>(&main))
+      m_confirmation(std::make_unique<entry::TWUWDFPrompt>(&main, [](QDialog& d) { return execModal(d); }))
 {
     // Entering and leaving the fields, the keys and the pending requests come first: every
     // enter handler starts with EnterField.
@@ -1305,6 +1306,10 @@ void EntryLinks::ClearBitBtnClick()
         return;
     m_main.LabelDelinquent->hide();
     m_employeeFirst = false;
+    // Cleared from the menu or the keyboard the description was never left: its exit
+    // rules run first (contract, close the large editor).
+    if (m_main.Description->hasFocus())
+        descriptionLeft();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_state.ebRequirement = 0;
     ClearAllFields();

@@ -1001,9 +1001,28 @@ TEST_F(SaveTest, NoBillCaseChecksNoBillForTheNextTransaction)
     s.BillableAmount = moneyText(0);
     int labels = 0;
     saver->hooks().updateWriteUpDownLabel = [&](EntryState&) { ++labels; };
+    QString labelEmployee;
+    saver->hooks().updateWriteUpDownLabel = [&](EntryState& e) {
+        ++labels;
+        labelEmployee = e.BillEmpCode;
+    };
+    s.BillEmpCode = QStringLiteral("ABE");
+    confirmation.answers = {entry::FeeConfirmationAnswer::SaveAsIs};
     ASSERT_EQ(save(s).result, SaveResult::Written);
     EXPECT_TRUE(s.NoBill);
     EXPECT_EQ(labels, 1);
+    // The label of the next transaction names its own billable employee, not the one saved.
+    EXPECT_EQ(labelEmployee, s.EmpCode);
+
+    // A case that bills gets no label after the save.
+    labels = 0;
+    EntryState billed = feeScreen();
+    billed.BillEmpCode = QStringLiteral("ABE");
+    confirmation.answers = {entry::FeeConfirmationAnswer::SaveAsIs};
+    fakeClock.advance(4000);
+    ASSERT_EQ(save(billed).result, SaveResult::Written);
+    EXPECT_EQ(labels, 0);
+    EXPECT_FALSE(billed.LabelWUWDVisible);
 }
 
 TEST_F(SaveTest, PauseAsksForTheBatchViewWithTheSavedTransaction)

@@ -25,7 +25,6 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTest>
@@ -131,6 +130,9 @@ struct ConfirmationSeen {
 
 enum class Press { One, Two, Three, Close };
 
+// How the user asks for the save.
+enum class Via { Button, F9, Menu };
+
 class EntrySaveFlowTest : public MainWindowFixture {
 protected:
     void SetUp() override
@@ -139,13 +141,20 @@ protected:
         setUpWorkstation();
         w = makeWindow();
         w->WorkingDate = QDate(2026, 3, 3);
+        // The fee confirmation runs as the program's modal dialogs do; it is shown for
+        // real so the answerer below can look at it and click it.
+        setModalHook([this](QDialog& d) {
+            if (qobject_cast<entry::TWUWDF*>(&d))
+                return d.exec();
+            return answerDialog(d);
+        });
         links = installEntryLinks(
             *w, [this]() -> entry::EntryLookups* { return built ? &lookups : nullptr; }, [this] { return saveParts; });
     }
 
     void TearDown() override
     {
-        m_answerer.reset();
+        answerer.reset();
         w.reset();
         dm.Batch_.close();
         dm.BatchDesc_.close();
@@ -170,6 +179,7 @@ protected:
         files.client("EBX", "Ebill", "Expense", '1');  // expense codes required (costs)
         files.matter({.client = "ACME", .suffix = "1", .description = "Patent case"});
         files.matter({.client = "ACME", .suffix = "2", .description = "Lease review", .altId = "AC-LEASE"});
+        files.matter({.client = "ACME", .suffix = "3", .description = "Pro bono", .status2 = 'N'});
         for (const char* client : {"EBT", "EBA", "EBX"})
             files.matter({.client = client, .suffix = "1", .description = "Billed electronically"});
         files.employee("JDS", "John", "Sterling");
@@ -181,9 +191,8 @@ protected:
         files.groupRate("RC1", 'F', 1250);
         files.groupRate("RC2", 'H', 125);
         masterDir = env->mkdir(QStringLiteral("master"));
-        const QString& dir = masterDir;
-        files.write(dir);
-        dm.setMasterDir(dir);
+        files.write(masterDir);
+        dm.setMasterDir(masterDir);
         ASSERT_TRUE(lookups.BuildLookupLists(dm, {})) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
         built = true;
         w->action(QStringLiteral("Validate1"))->setChecked(true);
@@ -222,8 +231,8 @@ protected:
         dm.Batch_.insert();
         w->setDataModule(&dm);
         w->BatchConnected = true;
-        cases.known << QStringLiteral("ACME/1") << QStringLiteral("ACME/2") << QStringLiteral("EBT/1")
-                    << QStringLiteral("EBA/1") << QStringLiteral("EBX/1");
+        cases.known << QStringLiteral("ACME/1") << QStringLiteral("ACME/2") << QStringLiteral("ACME/3")
+                    << QStringLiteral("EBT/1") << QStringLiteral("EBA/1") << QStringLiteral("EBX/1");
         saveParts.billingCodes = &billing;
         saveParts.cases = &cases;
         saveParts.takeNextSequenceNumber = [this] { return QString::number(nextSequence++); };
@@ -289,7 +298,7 @@ protected:
         guardConfirmation();
         w->SaveBitBtn->setFocus(Qt::MouseFocusReason);
         w->SaveBitBtn->click();
-        m_answerer.reset();
+        answerer.reset();
     }
 
     // F9 pressed in `field`.
@@ -299,14 +308,14 @@ protected:
         field->setFocus(Qt::OtherFocusReason);
         QKeyEvent press(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
         QApplication::sendEvent(field, &press);
-        m_answerer.reset();
+        answerer.reset();
     }
 
     // A fee confirmation nobody expected is a failure, and is closed rather than left
     // waiting for an answer.
     void guardConfirmation()
     {
-        if (!m_answerer)
+        if (!answerer)
             answerConfirmation(Press::Close, true);
     }
 
@@ -315,8 +324,8 @@ protected:
     void answerConfirmation(Press press, bool unexpected = false)
     {
         seen.reset();
-        m_answerer = std::make_unique<QObject>();
-        QTimer::singleShot(0, m_answerer.get(), [this, press, unexpected] {
+        answerer = std::make_unique<QObject>();
+        QTimer::singleShot(0, answerer.get(), [this, press, unexpected] {
             entry::TWUWDF* d = nullptr;
             for (QWidget* top : QApplication::topLevelWidgets())
                 if (auto* c = qobject_cast<entry::TWUWDF*>(top); c && c->isVisible())
@@ -367,7 +376,7 @@ protected:
     std::unique_ptr<TForm1> w;
     EntryLinks* links = nullptr;
     std::optional<ConfirmationSeen> seen;
-    std::unique_ptr<QObject> m_answerer;
+    std::unique_ptr<QObject> answerer;
 };
 
 } // namespace
@@ -630,7 +639,7 @@ TEST_F(EntrySaveFlowTest, F9InADescriptionTooLongForTheOlderFormatSaysSoAndSaves
     prompts.clear();
     guardConfirmation();
     QTest::keyClick(w->Description, Qt::Key_F9);
-    m_answerer.reset();
+    answerer.reset();
     EXPECT_EQ(prompts.texts(), QStringList{entry::descriptionTooLongMessage(780)});
     EXPECT_EQ(QApplication::focusWidget(), w->Description);
     EXPECT_TRUE(readRecords(trin).empty());
@@ -639,14 +648,15 @@ TEST_F(EntrySaveFlowTest, F9InADescriptionTooLongForTheOlderFormatSaysSoAndSaves
 }
 
 // With the window in use, the field being typed in is left before the save runs, so its
-// exit rules count: a rate or hours changed just before Save give the amount saved.
+// exit rules count: a rate or hours changed just before the save give the amount saved,
+// whether Save is clicked, F9 pressed or "&Save Transaction" chosen.
 TEST_F(EntrySaveFlowTest, TheFieldLeftForTheSaveIsTakenIntoTheTransaction)
 {
     struct Row {
         const char* name;
         TQVNumericSpinEdit* field;
         const char* typed;
-        bool byMouse; // Save clicked, else F9
+        Via via;
         const char* hours;
         const char* amount;
     };
@@ -656,8 +666,9 @@ TEST_F(EntrySaveFlowTest, TheFieldLeftForTheSaveIsTakenIntoTheTransaction)
     QApplication::setActiveWindow(w.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     const Row rows[] = {
-        {"rate changed, Save clicked", w->Rate, "200.00", true, "0000200F", "00000040000F"},
-        {"hours changed, F9 pressed", w->Hours, "3.00", false, "0000300F", "00000045000F"},
+        {"rate changed, Save clicked", w->Rate, "200.00", Via::Button, "0000200F", "00000040000F"},
+        {"hours changed, F9 pressed", w->Hours, "3.00", Via::F9, "0000300F", "00000045000F"},
+        {"rate changed, \"&Save Transaction\" chosen", w->Rate, "250.00", Via::Menu, "0000200F", "00000050000F"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -669,11 +680,12 @@ TEST_F(EntrySaveFlowTest, TheFieldLeftForTheSaveIsTakenIntoTheTransaction)
         QTest::keyClicks(r.field, QLatin1String(r.typed));
         prompts.clear();
         guardConfirmation();
-        if (r.byMouse)
-            QTest::mouseClick(w->SaveBitBtn, Qt::LeftButton);
-        else
-            QTest::keyClick(r.field, Qt::Key_F9);
-        m_answerer.reset();
+        switch (r.via) {
+        case Via::Button: QTest::mouseClick(w->SaveBitBtn, Qt::LeftButton); break;
+        case Via::F9: QTest::keyClick(r.field, Qt::Key_F9); break;
+        case Via::Menu: w->action(QStringLiteral("SaveTransaction1"))->trigger(); break;
+        }
+        answerer.reset();
         ASSERT_TRUE(prompts.shown().empty()) << shownTexts().toStdString();
         const std::vector<QByteArray> records = readRecords(trin);
         ASSERT_EQ(records.size(), std::size_t(&r - rows + 1));
@@ -696,6 +708,7 @@ TEST_F(EntrySaveFlowTest, EachRefusalSaysWhyWritesNothingAndFocusesTheFieldToCor
         std::function<void()> typeIn;
         std::vector<MsgButton> answers;
         QStringList texts;
+        MsgKind kind; // of the last box
         QWidget* focus;
     };
     const QString kDate = QStringLiteral("A date is required.");
@@ -707,32 +720,32 @@ TEST_F(EntrySaveFlowTest, EachRefusalSaysWhyWritesNothingAndFocusesTheFieldToCor
              w->DateEdit->setText(QString());
              type(w->Hours, "1.00");
          },
-         {}, {kDate}, w->DateEdit},
+         {}, {kDate}, MsgKind::Information, w->DateEdit},
         {"date unreadable: said, then the date is missing", entry::TransactionType::Fee, "Select1",
          [&] {
              typeHeader();
              w->DateEdit->setText(QStringLiteral("13/45/2026"));
              type(w->Hours, "1.00");
          },
-         {}, {kDate, kDate}, w->DateEdit},
+         {}, {kDate, kDate}, MsgKind::Information, w->DateEdit},
         {"required task code missing", entry::TransactionType::Fee, "Select1",
          [&] {
              typeHeader("JDS", "EBT", "1");
              type(w->Hours, "1.00");
          },
-         {}, {QStringLiteral("A task code is required.")}, w->Task},
+         {}, {QStringLiteral("A task code is required.")}, MsgKind::Error, w->Task},
         {"required activity code missing", entry::TransactionType::Fee, "Select1",
          [&] {
              typeHeader("JDS", "EBA", "1");
              type(w->Hours, "1.00");
          },
-         {}, {QStringLiteral("An activity code is required.")}, w->Activity},
+         {}, {QStringLiteral("An activity code is required.")}, MsgKind::Error, w->Activity},
         {"required expense code missing", entry::TransactionType::DirectCost, "Select1",
          [&] {
              typeHeader("JDS", "EBX", "1");
              type(w->Amount, "10.00");
          },
-         {}, {QStringLiteral("An expense code is required.")}, w->Expense},
+         {}, {QStringLiteral("An expense code is required.")}, MsgKind::Error, w->Expense},
         {"fee without employee, not intended", entry::TransactionType::Fee, "Select1",
          [&] {
              typeHeader(nullptr);
@@ -740,56 +753,56 @@ TEST_F(EntrySaveFlowTest, EachRefusalSaysWhyWritesNothingAndFocusesTheFieldToCor
          },
          {BtnNo},
          {QStringLiteral("You have omitted the employee for this transaction.  Is this what you intended to do?")},
-         w->EmpCode},
+         MsgKind::Confirmation, w->EmpCode},
         {"client missing, selecting by client code", entry::TransactionType::Fee, "Select1",
          [&] {
              typeHeader();
              w->ClientCode->clear();
              type(w->Hours, "1.00");
          },
-         {}, {QStringLiteral(" Client information is required.")}, w->ClientCode},
+         {}, {QStringLiteral(" Client information is required.")}, MsgKind::Information, w->ClientCode},
         {"client missing, selecting by client name", entry::TransactionType::Fee, "Select2",
          [&] {
              typeHeader();
              w->ClientCode->clear();
              type(w->Hours, "1.00");
          },
-         {}, {QStringLiteral(" Client information is required.")}, w->ClientName},
+         {}, {QStringLiteral(" Client information is required.")}, MsgKind::Information, w->ClientName},
         {"case missing, selecting by alternate identifier", entry::TransactionType::Fee, "Select4",
          [&] {
              typeHeader();
              w->CaseSuffix->clear();
              type(w->Hours, "1.00");
          },
-         {}, {QStringLiteral(" Case information is required.")}, w->AltId},
+         {}, {QStringLiteral(" Case information is required.")}, MsgKind::Information, w->AltId},
         {"case missing, selecting by case suffix only", entry::TransactionType::Fee, "Select3",
          [&] {
              typeHeader();
              w->CaseSuffix->clear();
              type(w->Hours, "1.00");
          },
-         {}, {QStringLiteral(" Case information is required.")}, w->CaseSuffix},
+         {}, {QStringLiteral(" Case information is required.")}, MsgKind::Information, w->CaseSuffix},
         {"case missing, selecting by client code: the focus stays", entry::TransactionType::Fee, "Select1",
          [&] {
              typeHeader();
              w->CaseSuffix->clear();
              type(w->Hours, "1.00");
          },
-         {}, {QStringLiteral(" Case information is required.")}, w->SaveBitBtn},
+         {}, {QStringLiteral(" Case information is required.")}, MsgKind::Information, w->SaveBitBtn},
         {"grouping code required for fees", entry::TransactionType::Fee, "Select1",
          [&] {
              ASSERT_TRUE(WriteSetting(QStringLiteral("GroupsReq"), QStringLiteral("RNN")));
              typeHeader();
              type(w->Hours, "1.00");
          },
-         {}, {QStringLiteral("A valid grouping code is required!")}, w->GroupCode},
+         {}, {QStringLiteral("A valid grouping code is required!")}, MsgKind::Information, w->GroupCode},
         {"case not in the validation files, not saved", entry::TransactionType::Fee, "Select1",
          [&] {
              typeHeader();
              cases.known.remove(QStringLiteral("ACME/1"));
              type(w->Hours, "1.00");
          },
-         {BtnNo}, {QStringLiteral("Case not found! Save transaction?")}, w->ClientCode},
+         {BtnNo}, {QStringLiteral("Case not found! Save transaction?")}, MsgKind::Confirmation, w->ClientCode},
     };
 
     for (const Row& r : rows) {
@@ -807,6 +820,9 @@ TEST_F(EntrySaveFlowTest, EachRefusalSaysWhyWritesNothingAndFocusesTheFieldToCor
             prompts.answer(b);
         clickSave();
         EXPECT_EQ(prompts.texts(), r.texts);
+        if (!prompts.shown().empty()) {
+            EXPECT_EQ(prompts.last().kind, r.kind);
+        }
         EXPECT_EQ(w->focusWidget(), r.focus) << (w->focusWidget() ? w->focusWidget()->objectName().toStdString() : "none");
         EXPECT_TRUE(readRecords(trin).empty());
         EXPECT_TRUE(readRecords(desc).empty());
@@ -892,17 +908,18 @@ TEST_F(EntrySaveFlowTest, AFailedWriteIsReportedLeavesTheBatchAsItWasAndCanBeRep
     const QByteArray hundred = QByteArray("Drafted the claims. ").repeated(5); // two lines
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
+        // A fresh batch for each row.
+        if (!built) {
+            buildLists();
+        } else {
+            dm.Batch_.close();
+            dm.BatchDesc_.close();
+            ASSERT_TRUE(QDir(env->path() + QStringLiteral("/batch")).removeRecursively());
+        }
         faults = CountingFaultEngine{};
         faults.failInsertAt = r.failInsertAt;
         later();
         prompts.clear();
-        if (!built)
-            buildLists();
-        else {
-            dm.Batch_.close();
-            dm.BatchDesc_.close();
-            QDir(env->path() + QStringLiteral("/batch")).removeRecursively();
-        }
         openBatch(0, &faults);
         typeFee();
         w->Description->setPlainText(QString::fromLatin1(hundred));
@@ -994,6 +1011,14 @@ TEST_F(EntrySaveFlowTest, TheFeeConfirmationsAnswersDecideWhatIsWritten)
          },
          std::nullopt, true, false, {text(32, "N", "HNDR"), text(53, "JDS ", "BillableEmpCode")}},
         {"billable equal to actual: no question", [] {}, std::nullopt, true, false, asTyped},
+        {"billable employee erased: the employee is billable, no question",
+         [&] {
+             w->OptFieldsBitBtn->click();
+             type(w->BillEmpCode, "");
+             w->SaveOptFieldsBitBtn->click();
+             ASSERT_TRUE(w->BillEmpCode->text().trimmed().isEmpty());
+         },
+         std::nullopt, true, false, asTyped},
     };
 
     int fullHeight = 0;
@@ -1047,6 +1072,201 @@ TEST_F(EntrySaveFlowTest, TheFeeConfirmationsAnswersDecideWhatIsWritten)
             expectBytes(readRecords(trin).back(), {hex(57, "0000150F", "BillableHours")});
         }
     }
+}
+
+TEST_F(EntrySaveFlowTest, AfterANoBillFeeTheNextFeeHasItsBillableValuesBack)
+{
+    buildLists();
+    openBatch();
+    typeFee();
+    w->NoBillCheckBox->click();
+    ASSERT_FALSE(w->BillableHours->isEnabled());
+    clickSave();
+    ASSERT_EQ(readRecords(trin).size(), 1u);
+    expectBytes(readRecords(trin).back(), {text(32, "N", "HNDR")});
+
+    // Not a no-bill case: the next fee is billable, and can be written down.
+    EXPECT_FALSE(w->NoBillCheckBox->isChecked());
+    for (QWidget* f : std::initializer_list<QWidget*>{w->BillableHours, w->BillableRate, w->BillableAmount})
+        EXPECT_TRUE(f->isEnabled()) << f->objectName().toStdString();
+    later();
+    typeFee();
+    writeDownFee();
+    answerConfirmation(Press::Two);
+    clickSave();
+    ASSERT_EQ(readRecords(trin).size(), 2u);
+    expectBytes(readRecords(trin).back(), {text(32, " ", "HNDR"), hex(57, "0000150F", "BillableHours"),
+                                           hex(61, "00000022500F", "BillableAmount")});
+}
+
+TEST_F(EntrySaveFlowTest, TheUnitChargeMarkStaysWithTheCostItWasFoundFor)
+{
+    buildLists();
+    openBatch();
+    struct Row {
+        const char* name;
+        entry::TransactionType type;
+        std::function<void()> typeIn;
+        const char* fixed;
+    };
+    auto unitCost = [&](const char* units) {
+        typeHeader();
+        type(w->GroupCode, "C1");
+        type(w->Hours, units);
+    };
+    const Row rows[] = {
+        {"direct cost with a unit charge", entry::TransactionType::DirectCost, [&] { unitCost("2"); }, "F"},
+        {"the next cost of the same group", entry::TransactionType::DirectCost, [&] { unitCost("3"); }, "F"},
+        {"then a fee: its rate search forgets the charge", entry::TransactionType::Fee,
+         [&] {
+             typeHeader();
+             type(w->Hours, "1.00");
+             type(w->Rate, "100.00");
+         },
+         " "},
+        {"a unit charge again", entry::TransactionType::DirectCost, [&] { unitCost("1"); }, "F"},
+        {"then a trust credit, which has no rate", entry::TransactionType::TrustCredit,
+         [&] {
+             typeHeader(nullptr);
+             type(w->Amount, "10.00");
+         },
+         " "},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        later();
+        chooseType(r.type);
+        r.typeIn();
+        clickSave();
+        ASSERT_TRUE(prompts.shown().empty()) << shownTexts().toStdString();
+        ASSERT_EQ(readRecords(trin).size(), std::size_t(&r - rows + 1));
+        expectBytes(readRecords(trin).back(), {text(111, r.fixed, "FixedBillingRate")});
+    }
+}
+
+// A cost whose hours are not used is billed by its markup factor; where none was found for
+// the amount the factor is 1.00, so the cost is billed as it is, also for the next cost of
+// the group after a save (which starts again from 0.00) and for a cost without a group.
+TEST_F(EntrySaveFlowTest, ACostWithoutAFactorIsBilledAsItIs)
+{
+    buildLists();
+    openBatch();
+    struct Row {
+        const char* name;
+        entry::TransactionType type;
+        const char* group; // nullptr: the next cost, with the group left on the screen
+        const char* typed;
+        const char* amount;
+        const char* billable;
+    };
+    const Row rows[] = {
+        {"markup group: 100.00 x 1.25", entry::TransactionType::DirectCost, "C2", "100.00", "00000010000F",
+         "00000012500F"},
+        {"the next cost, the group left on the screen", entry::TransactionType::DirectCost, nullptr, "40.00",
+         "00000004000F", "00000004000F"},
+        {"no charge for the group", entry::TransactionType::IndirectCost, "I1", "100.00", "00000010000F",
+         "00000010000F"},
+        {"the next cost of that group", entry::TransactionType::IndirectCost, nullptr, "40.00", "00000004000F",
+         "00000004000F"},
+        {"a cost without a group", entry::TransactionType::IndirectCost, "", "60.00", "00000006000F", "00000006000F"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        later();
+        if (r.group) {
+            chooseType(r.type);
+            typeHeader();
+            if (*r.group != '\0')
+                type(w->GroupCode, r.group);
+        }
+        type(w->Amount, r.typed);
+        clickSave();
+        ASSERT_TRUE(prompts.shown().empty()) << shownTexts().toStdString();
+        ASSERT_EQ(readRecords(trin).size(), std::size_t(&r - rows + 1));
+        expectBytes(readRecords(trin).back(),
+                    {hex(47, r.amount, "ActualAmount"), hex(61, r.billable, "BillableAmount")});
+    }
+}
+
+// The mark of a unit charge belongs to the group-rate hit of the transaction on the screen:
+// clearing the screen (here by the change of type) forgets it, so an indirect cost entered
+// without a grouping code after a unit-charge direct cost is not marked.
+TEST_F(EntrySaveFlowTest, AClearedScreenForgetsTheUnitChargeOfTheCostBefore)
+{
+    buildLists();
+    openBatch();
+    chooseType(entry::TransactionType::DirectCost);
+    typeHeader();
+    type(w->GroupCode, "C1");
+    type(w->Hours, "2");
+    clickSave();
+    ASSERT_EQ(readRecords(trin).size(), 1u);
+    expectBytes(readRecords(trin).back(), {text(111, "F", "FixedBillingRate")});
+
+    later();
+    chooseType(entry::TransactionType::IndirectCost);
+    typeHeader();
+    type(w->Amount, "20.00");
+    clickSave();
+    ASSERT_TRUE(prompts.shown().empty()) << shownTexts().toStdString();
+    ASSERT_EQ(readRecords(trin).size(), 2u);
+    expectBytes(readRecords(trin).back(), {text(25, "I", "SubType"), text(33, "  ", "GroupingCode"),
+                                           text(111, " ", "FixedBillingRate")});
+}
+
+// The date shown is the transaction's date, for the first transaction of the screen and
+// for the ones after it, whatever the year.
+TEST_F(EntrySaveFlowTest, TheDateShownIsTheDateSaved)
+{
+    struct Row {
+        const char* name;
+        QDate date;
+        const char* fileDate;    // "StringTransDate"
+        const char* recordDate;  // "TransactionDate": day, month, year little-endian
+    };
+    const Row rows[] = {
+        {"the first transaction", QDate(2026, 3, 2), "460302", "0203EA07"},
+        {"the next one, another day", QDate(2026, 3, 5), "460305", "0503EA07"},
+        {"the last year of the last century", QDate(1999, 12, 31), "191231", "1F0CCF07"},
+        {"the first day the date field accepts", QDate(1981, 1, 1), "010101", "0101BD07"},
+        {"the last day the date field accepts", QDate(2079, 12, 31), "991231", "1F0C1F08"},
+    };
+    buildLists();
+    openBatch();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        later();
+        typeHeader();
+        type(w->DateEdit, r.date.toString(QStringLiteral("M/d/yyyy")));
+        ASSERT_EQ(w->DateEdit->date(), r.date);
+        type(w->Hours, "1.00");
+        type(w->Rate, "100.00");
+        clickSave();
+        ASSERT_TRUE(prompts.shown().empty()) << shownTexts().toStdString();
+        ASSERT_EQ(readRecords(trin).size(), std::size_t(&r - rows + 1));
+        expectBytes(readRecords(trin).back(), {text(19, r.fileDate, "StringTransDate"),
+                                               hex(116, r.recordDate, "TransactionDate"),
+                                               text(26, "460303", "StringEntryDate")});
+        EXPECT_EQ(w->DateEdit->date(), r.date) << "the date stays for the next transaction";
+    }
+}
+
+TEST_F(EntrySaveFlowTest, AfterAFeeOfANoBillCaseTheNextIsNoBillToo)
+{
+    buildLists();
+    openBatch();
+    typeHeader("JDS", "ACME", "3");
+    ASSERT_TRUE(w->NoBillCheckBox->isChecked()) << "a no-bill case";
+    type(w->Hours, "1.00");
+    type(w->Rate, "100.00");
+    clickSave();
+    ASSERT_EQ(readRecords(trin).size(), 1u);
+    expectBytes(readRecords(trin).back(), {text(32, "N", "HNDR"), hex(43, "0000100F", "ActualHours"),
+                                           hex(57, kHours0, "BillableHours"), hex(61, kMoney0, "BillableAmount")});
+    // The case stays on the screen, and so does its mark.
+    EXPECT_EQ(w->CaseSuffix->text(), QStringLiteral("3"));
+    EXPECT_TRUE(w->NoBillCheckBox->isChecked());
+    EXPECT_FALSE(w->BillableHours->isEnabled());
 }
 
 // ---- the repeat guard and the focus after a save ---------------------------------------------
@@ -1140,12 +1360,10 @@ TEST_F(EntrySaveFlowTest, AfterASaveTheFocusGoesWhereTheNextTransactionStarts)
 
 // ---- what EntryLinks still has to change ---------------------------------------------------
 
-// The fee confirmation is run with the dialog's own exec() (EntryLinks creates its
-// TWUWDFPrompt without a runner), so it bypasses execModal: it still waits for an answer
-// after the end of the program was asked for (automatic shutdown), and the modal hook the
-// other dialogs of the program answer to does not reach it. EntryLinks must create the
-// prompt as TWUWDFPrompt(&main, [](QDialog& d) { return execModal(d); }).
-TEST_F(EntrySaveFlowTest, DISABLED_TheFeeConfirmationRunsAsTheProgramsOtherModalDialogs)
+// The fee confirmation runs through the program's modal runner: the modal hook reaches
+// it, and once the end of the program was asked for (automatic shutdown) it returns at
+// once instead of waiting for an answer.
+TEST_F(EntrySaveFlowTest, TheFeeConfirmationRunsAsTheProgramsOtherModalDialogs)
 {
     buildLists();
     openBatch();
