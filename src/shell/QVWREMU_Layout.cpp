@@ -136,6 +136,9 @@ void TForm1::buildControls()
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("scrollBox"));
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // Only the controls take the focus: a click on a tool button or on the bare form
+    // must not take it from the field being typed into.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidgetResizable(false);
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("formClient"));

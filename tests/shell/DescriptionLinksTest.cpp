@@ -8,6 +8,7 @@
 
 #include <QMouseEvent>
 #include <QShortcut>
+#include <QTest>
 
 using namespace qvw;
 using namespace qvw::test;
@@ -331,4 +332,22 @@ TEST_F(DescriptionLinksTest, TheFontButtonAndAltZToggleTheFontSize)
     emit shortcut->activated();
     EXPECT_EQ(w->Description->font().pointSize(), normal);
     EXPECT_FALSE(w->SBDescFont->isChecked());
+}
+
+TEST_F(DescriptionLinksTest, ClickingClearClosesTheLargeEditor)
+{
+    buildLists();
+    openBatch();
+    setOption(*w, "AutoLargeDesc", false);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    const QRect normal = w->Description->geometry();
+    w->Description->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(w->SpeedButtonBigDesc, Qt::LeftButton);
+    ASSERT_TRUE(description->largeEditorShown());
+    QTest::mouseClick(w->ClearBitBtn, Qt::LeftButton);
+    EXPECT_FALSE(description->largeEditorShown());
+    EXPECT_EQ(w->Description->geometry(), normal);
+    w->hide();
 }

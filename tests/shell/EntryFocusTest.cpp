@@ -260,13 +260,14 @@ TEST_F(EntryFocusTest, SwitchingToFeeOffersTheDefaultEmployee)
     showWindow();
     for (const Row& r : table) {
         SCOPED_TRACE(r.name);
-        w->DefaultEmpCode = QLatin1String(r.defaultCode);
         // The employee a new fee starts with.
         links->state().newSet.EmpCode = QStringLiteral("ABE");
         links->state().newSet.EmpName = QStringLiteral("Abel, Mary");
         links->state().newSet.BillEmpCode = QStringLiteral("ABE");
         links->TRTypeSpeedBtnClick(static_cast<int>(entry::TransactionType::DirectCost));
         EXPECT_FALSE(links->employeeFirst());
+        // Set once the blank employee code was left (which stores a blank default).
+        w->DefaultEmpCode = QLatin1String(r.defaultCode);
         links->TRTypeSpeedBtnClick(static_cast<int>(entry::TransactionType::Fee));
         EXPECT_EQ(w->EmpCode->text(), QLatin1String(r.code));
         EXPECT_EQ(w->BillEmpCode->text(), QLatin1String(r.billing));
