@@ -19,7 +19,9 @@
 #include "platform/Prompter.h"
 #include "shell/QVWREMU.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -92,6 +94,8 @@ void EntryLinks::connectFocus()
                              w.GroupDescription, w.BillEmpCode, w.BillEmpName})
         connect(c, &TComboBoxPlus::droppedDown, this, [this, c] { EmpCodeDropDown(c); });
     w.Description->installEventFilter(this);
+    for (QComboBox* box : {w.Task, w.Activity, w.Expense})
+        box->installEventFilter(this);
     for (QPushButton* b : {w.SaveBitBtn, w.OptFieldsBitBtn, w.SaveOptFieldsBitBtn, w.ExitOptFieldsBitBtn,
                            w.ClearBitBtn, w.ExitBitBtn, w.HelpBitBtn, w.BackupBitBtn, w.ShowBatchBitBtn})
         b->installEventFilter(this);
@@ -149,7 +153,9 @@ bool EntryLinks::focusEvent(QObject* watched, QEvent* e)
             // Saves Record" Save is the default button. The batch list and the other
             // parts of the window keep their own use of it.
             const EntryControl from = controlOf(focus);
-            if (!w.optionOn(QStringLiteral("EnterSaves")) || from == EntryControl::Other || from == EntryControl::None)
+            if (from == EntryControl::Other || from == EntryControl::None)
+                return false;
+            if (!w.optionOn(QStringLiteral("EnterSaves")))
                 return false;
             saveFromKey();
             return true;
@@ -159,6 +165,17 @@ bool EntryLinks::focusEvent(QObject* watched, QEvent* e)
             return false;
         if (watched == w.Description || qobject_cast<EntryLineEdit*>(watched)) {
             enterKey(widget);
+            return true;
+        }
+        if (auto* box = qobject_cast<QComboBox*>(watched); box && !box->view()->isVisible()) {
+            // The billing-code boxes have no place of their own in the Enter order: Enter
+            // saves with "Enter Key Saves Record", else moves on as Tab does.
+            if (w.optionOn(QStringLiteral("EnterSaves"))) {
+                saveFromKey();
+            } else {
+                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                QApplication::sendEvent(box, &tab);
+            }
             return true;
         }
         return false;

@@ -478,3 +478,22 @@ TEST_F(BillingCodeLinksTest, LettersTypedIntoABoxAreMadeUpperCase)
     EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(w->Task->toolTip(), QStringLiteral("Case Assessment"));
 }
+
+TEST_F(BillingCodeLinksTest, EnterWithoutEnterKeySavesMovesOnFromABoxAsTab)
+{
+    setOption(*w, "EnterSaves", false);
+    enterFeeBox(w->Task, QString());
+    QTest::keyClicks(w->Task, QStringLiteral("L110"));
+    fakeClock.advance(1000);
+    QTest::keyClick(w->Task, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w->Activity);
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+
+    // An unlisted code is refused as on Tab.
+    QTest::keyClicks(w->Activity, QStringLiteral("ZZZZ"));
+    fakeClock.advance(1000);
+    QTest::keyClick(w->Activity, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w->Activity);
+    EXPECT_EQ(prompts.texts(),
+              QStringList{QStringLiteral("The code ZZZZ is not in the table. Please make a different selection.")});
+}
