@@ -1370,6 +1370,7 @@ void EntryLinks::clearAllFieldsSteps()
     s.fixedCharge = false;
     s.lastCalculatedRate.clear();
     s.rateInfoVisible = false;
+    s.billableRateCaption = QStringLiteral("Billable Rate"); // a cost's charge search names it again
     showScreen();
 
     w.Time1->setVisible(fee);

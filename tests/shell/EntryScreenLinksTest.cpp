@@ -159,6 +159,7 @@ TEST_F(EntryScreenLinksTest, ACostsChargeShowsItsCaptionsAndClearForgetsIt)
     ASSERT_TRUE(links->state().fixedCharge);
     links->ClearBitBtnClick();
     EXPECT_FALSE(links->state().fixedCharge);
+    EXPECT_EQ(label("LabelBillableRate")->text(), QStringLiteral("Billable Rate"));
     leave(w->ClientCode, QStringLiteral("ACME"));
     leave(w->CaseSuffix, QStringLiteral("1"));
     leave(w->Amount, QStringLiteral("       12.00"));
