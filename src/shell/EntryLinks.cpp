@@ -960,6 +960,13 @@ void EntryLinks::runFieldExit(EntryControl field, EntryControl next, QWidget* mo
         return;
     }
     s.LastLeftControl = field;
+    // A requirement reset with the case fields and not found again (a case not in the
+    // files taken anyway) leaves the boxes optional again.
+    if (s.ebRequirement == 0) {
+        const EntrySaveParts parts = saveParts();
+        if (parts.billingCodes && parts.billingCodes->codesRequired())
+            showBillingCodeBoxes();
+    }
     showScreen();
     if (result.clearEntry) {
         ClearAllFields();

@@ -497,3 +497,23 @@ TEST_F(BillingCodeLinksTest, EnterWithoutEnterKeySavesMovesOnFromABoxAsTab)
     EXPECT_EQ(prompts.texts(),
               QStringList{QStringLiteral("The code ZZZZ is not in the table. Please make a different selection.")});
 }
+
+TEST_F(BillingCodeLinksTest, ACaseNotInTheFilesTakenAnywayRequiresNoCodes)
+{
+    typeTransaction(TransactionType::Fee, "SIX", "1");
+    ASSERT_TRUE(billing.codesRequired());
+    // Another case of the same client, not in the validation files: the user takes it.
+    prompts.answer(BtnYes);
+    w->CaseSuffix->setText(QStringLiteral("9"));
+    emit w->CaseSuffix->exited();
+    ASSERT_FALSE(prompts.shown().empty());
+    EXPECT_FALSE(billing.codesRequired());
+    EXPECT_TRUE(w->LabelEBF->isHidden());
+
+    // The save asks about the case, not about codes.
+    prompts.clear();
+    cases.known << QStringLiteral("SIX/9");
+    save();
+    for (const QString& text : prompts.texts())
+        EXPECT_FALSE(text.contains(QStringLiteral("code is required"))) << text.toStdString();
+}
