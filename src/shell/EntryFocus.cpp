@@ -17,6 +17,7 @@
 #include "entry/QVNumericSpinEditU.h"
 #include "entry/RateRules.h"
 #include "platform/Prompter.h"
+#include "shell/EntryLinksSupport.h"
 #include "shell/QVWREMU.h"
 
 #include <QAbstractItemView>
@@ -37,17 +38,13 @@ namespace qvw {
 
 using entry::EntryControl;
 using entry::TransactionType;
+using entrylinks::isTabStop;
 
 namespace {
 
 int tagOf(const QWidget* w)
 {
     return w ? w->property("tag").toInt() : 0;
-}
-
-bool isTabStop(const QWidget* w)
-{
-    return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
 }
 
 bool canTakeFocus(const QWidget* w)
