@@ -614,8 +614,11 @@ void EntryLinks::readOptions()
     o.SkipHours = w.optionOn(QStringLiteral("SkipHours"));
     o.SkipRateAmt = w.optionOn(QStringLiteral("SkipRateAmt"));
     o.HideClosedCases = w.optionOn(QStringLiteral("HideClosedCases"));
-    // The arrow keys move the hours by one step of the rounding limit (in ten-thousandths).
-    w.Hours->setSmallIncrement(std::int64_t(settings::roundingIncrementHundredths(ReadSetting(QStringLiteral("RndLimit")))) * 100);
+    // The rounding limit as its menu shows it; the arrow keys move the hours by one of its
+    // steps (in ten-thousandths).
+    if (const QString& limit = w.choice(QStringLiteral("RndLimit")).current(); !limit.isEmpty())
+        o.RndLimit = limit;
+    w.Hours->setSmallIncrement(std::int64_t(settings::roundingIncrementHundredths(o.RndLimit)) * 100);
 }
 
 bool EntryLinks::ensureRules()

@@ -102,6 +102,8 @@ public:
     void check(const QString& value);
 
     const QString& name() const { return m_name; }
+    // The value whose item is checked (empty before load or a choice).
+    const QString& current() const { return m_current; }
 
 private:
 

@@ -11,7 +11,6 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -99,7 +98,6 @@ protected:
         ASSERT_TRUE(billing.EBFSetup(dm.masterDir())) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
         dm.OpenEmpTable();
         openBatch();
-        desc = QFileInfo(trin).path() + QStringLiteral("/DescAB.rm");
         for (const char* c : {"SIX/1", "THREE/1", "TWO/1", "FREE/1", "EIGHT/4", "EIGHT/2"})
             cases.known << QLatin1String(c);
 
@@ -164,8 +162,6 @@ protected:
     }
 
     static int caret(const QComboBox* box) { return box->lineEdit()->cursorPosition(); }
-
-    QString desc; // the batch's description file
 };
 
 } // namespace

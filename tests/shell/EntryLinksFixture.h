@@ -33,12 +33,25 @@
 #include <QTextEdit>
 #include <QTimeEdit>
 #include <QToolButton>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace qvw::test {
 
 using entry::test::MasterFiles;
+
+// Writes `files` into the master directory `dir`, builds the lookup lists over it and
+// turns validation on in `w`.
+inline void buildListsOver(MasterFiles& files, const QString& dir, TQVWDataMod& dm, entry::EntryLookups& lookups,
+                           TForm1& w, TestPrompter& prompts)
+{
+    files.write(dir);
+    dm.setMasterDir(dir);
+    ASSERT_TRUE(lookups.BuildLookupLists(dm, {})) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+    w.action(QStringLiteral("Validate1"))->setChecked(true);
+}
 
 class EntryLinksFixture : public MainWindowFixture {
 public:
@@ -82,12 +95,8 @@ public:
         files.code('G', 'D', "C1", "Copies");
         files.code('G', 'X', "AA", "Any type");
         files.code('N', 'F', "CLT", "conference with client");
-        const QString dir = env->mkdir(QStringLiteral("master"));
-        files.write(dir);
-        dm.setMasterDir(dir);
-        ASSERT_TRUE(lookups.BuildLookupLists(dm, {})) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+        ASSERT_NO_FATAL_FAILURE(buildListsOver(files, env->mkdir(QStringLiteral("master")), dm, lookups, *w, prompts));
         built = true;
-        w->action(QStringLiteral("Validate1"))->setChecked(true);
     }
 
     // The lists and the employee table, which the start-up opens on the data module.
@@ -133,17 +142,30 @@ public:
 
     QColor frameColour() const { return w->Shape1->palette().color(QPalette::WindowText); }
 
-    // A batch of workstation AB from the templates, its tables open with a new record
-    // pending, and the parts the save needs.
-    void openBatch()
+    // A batch of workstation AB from the templates (`stored` records already in it, with
+    // the sequence numbers 1 to `stored`), its tables open through `engine` (the record
+    // manager's own when null) with a new record pending, and the parts the save needs.
+    void openBatch(int stored = 0, recman::Engine* engine = nullptr)
     {
         const QString data = env->mkdir(QStringLiteral("batch"));
         trin = data + QStringLiteral("/TrinAB.rm");
-        const QString desc = data + QStringLiteral("/DescAB.rm");
+        desc = data + QStringLiteral("/DescAB.rm");
         for (const auto& [from, to] : {std::pair{QStringLiteral("Trin.rm"), trin}, {QStringLiteral("Desc.rm"), desc}}) {
             ASSERT_TRUE(QFile::copy(binDir() + QLatin1Char('/') + from, to)) << binDir().toStdString();
             QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner);
         }
+        if (stored > 0) {
+            std::unique_ptr<recman::RecordFile> f;
+            ASSERT_EQ(recman::engine().open(nativePath(trin), f), recman::Ok);
+            for (int i = 1; i <= stored; ++i) {
+                recman::Bytes r(127, ' ');
+                std::memset(r.data(), 0, 4);
+                r.replace(103, 8, QString::number(i).rightJustified(8).toStdString());
+                ASSERT_EQ(f->insert(r), recman::Ok);
+            }
+        }
+        dm.Batch_.setEngine(engine);
+        dm.BatchDesc_.setEngine(engine);
         dm.Batch_.setTableName(TQVWDataMod::batchTableName(data, QStringLiteral("AB")));
         dm.BatchDesc_.setTableName(TQVWDataMod::descTableName(data, QStringLiteral("AB")));
         dm.Batch_.open();
@@ -156,10 +178,11 @@ public:
         saveParts.cases = &cases;
         saveParts.takeNextSequenceNumber = [this] { return QString::number(nextSequence++); };
         saveParts.refreshBatchList = [this](bool) { ++batchListRefreshes; };
+        nextSequence = stored + 1;
     }
 
     TQVWDataMod dm;
-    QString trin;
+    QString trin, desc; // the batch's transaction and description files
     entry::EBFRules billing;
     KnownCases cases;
     int nextSequence = 1;

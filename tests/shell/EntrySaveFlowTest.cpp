@@ -2,13 +2,7 @@
 // as the user does, Save clicked (or F9 pressed), the messages answered, the fee
 // confirmation's buttons pressed, and what reached the batch files read back byte by
 // byte at the places the batch record layout gives them.
-#include "MainWindowFixture.h"
-// The entry tests' master-file builder; its text printer is the one the shell fixture
-// already has.
-#define PrintTo PrintToInEntryTests
-#include "entry/EntryTestSupport.h"
-#include "entry/SaveTestSupport.h"
-#undef PrintTo
+#include "EntryLinksFixture.h"
 
 #include "entry/ComboBoxPlusU.h"
 #include "entry/DescriptionLines.h"
@@ -133,13 +127,11 @@ enum class Press { One, Two, Three, Close };
 // How the user asks for the save.
 enum class Via { Button, F9, Menu };
 
-class EntrySaveFlowTest : public MainWindowFixture {
+class EntrySaveFlowTest : public EntryLinksFixture {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
-        setUpWorkstation();
-        w = makeWindow();
+        EntryLinksFixture::SetUp();
         w->WorkingDate = QDate(2026, 3, 3);
         // The fee confirmation runs as the program's modal dialogs do; it is shown for
         // real so the answerer below can look at it and click it.
@@ -148,20 +140,12 @@ protected:
                 return d.exec();
             return answerDialog(d);
         });
-        links = installEntryLinks(
-            *w, [this]() -> entry::EntryLookups* { return built ? &lookups : nullptr; }, [this] { return saveParts; });
     }
 
     void TearDown() override
     {
         answerer.reset();
-        w.reset();
-        dm.Batch_.close();
-        dm.BatchDesc_.close();
-        lookups.close();
-        dm.Codes_.close();
-        dm.Emp_.close();
-        MainWindowFixture::TearDown();
+        EntryLinksFixture::TearDown();
     }
 
     // A master directory with validation on: client ACME with its case 1, clients whose
@@ -191,53 +175,18 @@ protected:
         files.groupRate("RC1", 'F', 1250);
         files.groupRate("RC2", 'H', 125);
         masterDir = env->mkdir(QStringLiteral("master"));
-        files.write(masterDir);
-        dm.setMasterDir(masterDir);
-        ASSERT_TRUE(lookups.BuildLookupLists(dm, {})) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+        ASSERT_NO_FATAL_FAILURE(buildListsOver(files, masterDir, dm, lookups, *w, prompts));
         built = true;
-        w->action(QStringLiteral("Validate1"))->setChecked(true);
         dm.OpenEmpTable();
         w->setDataModule(&dm);
     }
 
-    // The batch of workstation AB from the templates (`stored` records already in it), its
-    // tables open with a new record pending, and the parts the save needs.
+    // The fixture's batch, with every case of the master directory known.
     void openBatch(int stored = 0, recman::Engine* engine = nullptr)
     {
-        const QString data = env->mkdir(QStringLiteral("batch"));
-        trin = data + QStringLiteral("/TrinAB.rm");
-        desc = data + QStringLiteral("/DescAB.rm");
-        for (const auto& [from, to] : {std::pair{QStringLiteral("Trin.rm"), trin}, {QStringLiteral("Desc.rm"), desc}}) {
-            ASSERT_TRUE(QFile::copy(binDir() + QLatin1Char('/') + from, to)) << binDir().toStdString();
-            QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner);
-        }
-        if (stored > 0) {
-            std::unique_ptr<recman::RecordFile> f;
-            ASSERT_EQ(recman::engine().open(nativePath(trin), f), recman::Ok);
-            for (int i = 1; i <= stored; ++i) {
-                recman::Bytes r(127, ' ');
-                std::memset(r.data(), 0, 4);
-                const std::string seq = QString::number(i).rightJustified(8).toStdString();
-                r.replace(103, 8, seq);
-                ASSERT_EQ(f->insert(r), recman::Ok);
-            }
-        }
-        dm.Batch_.setEngine(engine);
-        dm.BatchDesc_.setEngine(engine);
-        dm.Batch_.setTableName(TQVWDataMod::batchTableName(data, QStringLiteral("AB")));
-        dm.BatchDesc_.setTableName(TQVWDataMod::descTableName(data, QStringLiteral("AB")));
-        dm.Batch_.open();
-        dm.BatchDesc_.open();
-        dm.Batch_.insert();
-        w->setDataModule(&dm);
-        w->BatchConnected = true;
-        cases.known << QStringLiteral("ACME/1") << QStringLiteral("ACME/2") << QStringLiteral("ACME/3")
-                    << QStringLiteral("EBT/1") << QStringLiteral("EBA/1") << QStringLiteral("EBX/1");
-        saveParts.billingCodes = &billing;
-        saveParts.cases = &cases;
-        saveParts.takeNextSequenceNumber = [this] { return QString::number(nextSequence++); };
-        saveParts.refreshBatchList = [](bool) {};
-        nextSequence = stored + 1;
+        ASSERT_NO_FATAL_FAILURE(EntryLinksFixture::openBatch(stored, engine));
+        cases.known << QStringLiteral("ACME/2") << QStringLiteral("ACME/3") << QStringLiteral("EBT/1")
+                    << QStringLiteral("EBA/1") << QStringLiteral("EBX/1");
     }
 
     // The user enters a field, types `text` and leaves it.
@@ -363,18 +312,8 @@ protected:
 
     QString shownTexts() const { return prompts.texts().join(QStringLiteral(" | ")); }
 
-    CountingFaultEngine faults; // outlives the tables opened through it
-    TQVWDataMod dm;
+    CountingFaultEngine faults; // the tables opened through it are closed in TearDown
     QString masterDir;
-    QString trin, desc;
-    entry::EBFRules billing;
-    KnownCases cases;
-    int nextSequence = 1;
-    EntrySaveParts saveParts;
-    entry::EntryLookups lookups;
-    bool built = false;
-    std::unique_ptr<TForm1> w;
-    EntryLinks* links = nullptr;
     std::optional<ConfirmationSeen> seen;
     std::unique_ptr<QObject> answerer;
 };

@@ -174,12 +174,13 @@ TEST_F(EntryScreenLinksTest, ACostsChargeShowsItsCaptionsAndClearForgetsIt)
 TEST_F(EntryScreenLinksTest, TheHoursStepFollowsTheRoundingLimit)
 {
     struct Row {
-        const char* limit;
+        const char* item; // of "Rounding Limit :   Nearest . . ."
         std::int64_t step; // ten-thousandths of an hour
     };
-    for (const Row& r : {Row{"1", 2500}, Row{"2", 1000}, Row{"3", 500}, Row{"4", 100}}) {
-        SCOPED_TRACE(r.limit);
-        ASSERT_TRUE(WriteSetting(QStringLiteral("RndLimit"), QLatin1String(r.limit)));
+    for (const Row& r : {Row{"Quarterhour1", 2500}, Row{"Tenthhour1", 1000}, Row{"Twentiethhour1", 500},
+                         Row{"Hundredthhour1", 100}}) {
+        SCOPED_TRACE(r.item);
+        w->action(QLatin1String(r.item))->trigger();
         links->ApplyTransactionType();
         links->ClearAllFields();
         EXPECT_EQ(w->Hours->SmallIncrement(), r.step);

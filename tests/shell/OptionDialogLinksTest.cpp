@@ -2,12 +2,7 @@
 // start-up reach the transaction date, Options "Date &Warnings" opens the dialog on the
 // stored values and its save (not its cancel) changes what the date field asks, and the
 // "info" button shows the last fee rate found in the rate information window.
-#include "MainWindowFixture.h"
-// The entry tests' master-file builder; its text printer is the one the shell fixture
-// already has.
-#define PrintTo PrintToInEntryTests
-#include "entry/EntryTestSupport.h"
-#undef PrintTo
+#include "EntryLinksFixture.h"
 
 #include "entry/ComboBoxPlusU.h"
 #include "entry/DateWarningsU.h"
@@ -189,12 +184,8 @@ TEST_F(OptionDialogLinksTest, InfoButtonShowsTheLastFeeRateFound)
     files.matter({.client = "ACME", .suffix = "1", .description = "Patent", .rateCode = "02"});
     files.employee("JDS", "John", "Sterling", "LT", "PA");
     files.employeeRate("JDS", "02", 40000);
-    const QString dir = env->mkdir(QStringLiteral("master"));
-    files.write(dir);
-    dm.setMasterDir(dir);
-    ASSERT_TRUE(lookups.BuildLookupLists(dm, {})) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_NO_FATAL_FAILURE(buildListsOver(files, env->mkdir(QStringLiteral("master")), dm, lookups, *w, prompts));
     built = true;
-    w->action(QStringLiteral("Validate1"))->setChecked(true);
 
     // A fee for JDS on ACME 1: the employee's rate for the case's rate code.
     auto type = [](EntryLineEdit* f, const char* text) {
