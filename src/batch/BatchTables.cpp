@@ -2,6 +2,8 @@
 #include "batch/BatchTables.h"
 
 #include "data/BatchLayouts.h"
+#include "data/RecordFileOps.h"
+#include "recman/Status.h"
 #include "platform/Abort.h"
 #include "platform/FileNames.h"
 #include "platform/Prompter.h"
@@ -9,10 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <cassert>
-#include <filesystem>
-#include <system_error>
 
 namespace qvw {
 
@@ -24,39 +23,6 @@ QString fieldName(const Field& f) { return QLatin1String(f.resourceName); }
 
 const QString kMinusOne = QStringLiteral("-1");
 const QString kRejectedCase = QStringLiteral("RM- REJ");
-
-// Copies `source` into a new temporary file in `dir` and returns its path ("" on
-// failure, with nothing left behind). The copy can be written by its owner even when the
-// template is installed read-only.
-QString copyToTemporary(const QString& source, const QString& dir, const QString& name)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return QString();
-    QTemporaryFile out(joinPath(dir, QStringLiteral(".") + name + QStringLiteral(".XXXXXX")));
-    out.setAutoRemove(true);
-    if (!out.open())
-        return QString();
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(64 * 1024);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-            return QString();
-        if (out.write(chunk) != chunk.size())
-            return QString();
-    }
-    if (!out.flush())
-        return QString();
-    out.setPermissions(in.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
-    out.setAutoRemove(false);
-    return out.fileName();
-}
-
-bool renameOver(const QString& from, const QString& to)
-{
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), ec);
-    return !ec;
-}
 
 // The transaction date a rejected batch's record gets from its six-digit date text:
 // year = digits 1-2 + 1980, month = digits 3-4, day = digits 5-6.
@@ -167,24 +133,25 @@ bool BatchTables::createBatchFromTemplates()
     if (!QFileInfo(descTemplate).isFile() || !QFileInfo(trinTemplate).isFile())
         return false;
 
-    const QString wsid = m_state.WorkstationId;
-    const QString descTmp = copyToTemporary(descTemplate, m_state.DataDir, QStringLiteral("Desc") + wsid);
-    if (descTmp.isEmpty())
+    // Both copies are made under new names first, so a failure leaves the batch as it
+    // was; the two renames then put them in place. The description file first: a
+    // transaction file never exists without its partner. A stray description file of any
+    // spelling is replaced where it is, and nothing a crash left beside it survives.
+    const QString descNew = descFilePath() + QStringLiteral(".new");
+    const QString trinNew = batchFilePath() + QStringLiteral(".new");
+    if (copyRecordFile(descTemplate, descNew, true) != recman::Ok)
         return false;
-    const QString trinTmp = copyToTemporary(trinTemplate, m_state.DataDir, QStringLiteral("Trin") + wsid);
-    if (trinTmp.isEmpty()) {
-        QFile::remove(descTmp);
-        return false;
-    }
-    // The description file first: a transaction file never exists without its partner.
-    // A stray description file of any spelling is replaced where it is.
-    if (!renameOver(descTmp, descFilePath())) {
-        QFile::remove(descTmp);
-        QFile::remove(trinTmp);
+    if (copyRecordFile(trinTemplate, trinNew, true) != recman::Ok) {
+        deleteRecordFile(descNew);
         return false;
     }
-    if (!renameOver(trinTmp, batchFilePath())) {
-        QFile::remove(trinTmp);
+    if (moveRecordFile(descNew, descFilePath(), true) != recman::Ok) {
+        deleteRecordFile(descNew);
+        deleteRecordFile(trinNew);
+        return false;
+    }
+    if (moveRecordFile(trinNew, batchFilePath(), true) != recman::Ok) {
+        deleteRecordFile(trinNew);
         return false;
     }
     return true;

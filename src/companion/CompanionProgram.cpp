@@ -3,6 +3,7 @@
 
 #include "companion/CompanionForm.h"
 #include "platform/NamedMutex.h"
+#include "platform/TerminationSignals.h"
 #include "platform/WindowRegistry.h"
 
 #include <QCoreApplication>
@@ -30,6 +31,9 @@ int runCompanion(const QStringList& args, const QString& programDir)
     TForm1 form(*parsed, programDir);
     QObject::connect(&form, &TForm1::endRequested, QCoreApplication::instance(), &QCoreApplication::quit,
                      Qt::QueuedConnection);
+    // A stop signal or the end of the session: the exit clean-up below removes the record.
+    QObject::connect(&TerminationSignals::install(), &TerminationSignals::terminationRequested,
+                     QCoreApplication::instance(), &QCoreApplication::quit);
     // The window is registered by now, so a companion started next finds it.
     startup.reset();
     form.start();

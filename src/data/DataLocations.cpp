@@ -3,18 +3,21 @@
 // and the host program folder.
 #include "data/DataLocations.h"
 
+#include "data/RecordFileOps.h"
 #include "platform/Clock.h"
 #include "platform/Drives.h"
 #include "platform/Environment.h"
 #include "platform/FileNames.h"
 #include "platform/Process.h"
 #include "platform/Prompter.h"
+#include "recman/Status.h"
 #include "shell/Settings.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <cstdio>
 
@@ -87,7 +90,7 @@ bool ReadLocationSettings(ShellState& state)
         showMessage(MsgKind::Error, QStringLiteral("Error in reading the registry\r\rPlease call N.V.X.Inc."), kOk);
         return false;
     }
-    state.WorkstationId = wsid.left(2);
+    state.WorkstationId = acceptedWorkstationId(wsid.left(2));
     state.LocalDrive = localDrive.left(1);
     state.ProgramsOnNetwork = neton.left(1);
     state.ValidationOn = validate == QLatin1String("Y");
@@ -117,8 +120,8 @@ IniWorkstationId ReadIniWorkstationId()
         const auto eq = line.indexOf(QLatin1Char('='));
         if (!inSetup || eq < 0 || line.left(eq).trimmed() != QLatin1String("WSID"))
             continue;
-        result.found = true;
-        result.id = line.mid(eq + 1).trimmed().left(2);
+        result.id = acceptedWorkstationId(line.mid(eq + 1).trimmed().left(2));
+        result.found = !result.id.isEmpty();
         return result; // the first one counts
     }
     return result;
@@ -132,11 +135,35 @@ bool ApplyIniWorkstationId(ShellState& state)
     return ini.found;
 }
 
-bool isValidWorkstationId(const QString& id)
+bool isValidWorkstationId(const QString& id) { return workstationIdProblem(id).isEmpty(); }
+
+QString workstationIdProblem(const QString& id)
 {
-    return id.size() == 2 && std::all_of(id.begin(), id.end(), [](QChar c) {
-               return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
-           });
+    if (id.size() != 2)
+        return QStringLiteral("Your Workstation ID must contain two characters or digits.");
+    for (QChar c : id) {
+        const bool allowed =
+            (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+        if (!allowed)
+            return QStringLiteral("You may not use the character ") + c + QStringLiteral(" in your Workstation ID.")
+                   + QStringLiteral("\r\r") + QStringLiteral("Valid characters are A-Z and the digits 0-9.");
+    }
+    return QString();
+}
+
+QString acceptedWorkstationId(const QString& id)
+{
+    if (id.isEmpty())
+        return id; // not set yet: the settings dialog asks for one
+    const QString problem = workstationIdProblem(id);
+    if (problem.isEmpty())
+        return id;
+    static QSet<QString> reported;
+    if (!reported.contains(id)) {
+        reported.insert(id);
+        showMessage(MsgKind::Error, problem, kOk);
+    }
+    return QString();
 }
 
 int ComputeSettingsReason(ShellState& s)
@@ -325,15 +352,9 @@ ValidationCopy copyValidationFolder(const QString& sourceDir, const QString& tar
     for (const char* name : kNames) {
         const QString source = findNoCase(sourceDir, QString::fromLatin1(name).toLower());
         const QString target = findNoCase(targetDir, QLatin1String(name)); // an existing file keeps its spelling
-        // Copy beside the target and rename over it, so a failed copy leaves the old file.
-        const QString part = target + QStringLiteral(".part");
-        QFile::remove(part);
-        if (!QFile::copy(source, part))
+        // Replaced whole or not at all; a file open at a station is not replaced.
+        if (copyRecordFile(source, target, true) != recman::Ok)
             return ValidationCopy::CopyFailed;
-        if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
-            QFile::remove(part);
-            return ValidationCopy::CopyFailed;
-        }
     }
     return ValidationCopy::Copied;
 }

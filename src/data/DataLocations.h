@@ -52,7 +52,8 @@ bool ReadLocationSettings(ShellState& state = shellState());
 void LoadHostAndExportDirs(ShellState& state = shellState());
 
 struct IniWorkstationId {
-    bool found = false; // the file, its section "Setup" and the key "WSID" all exist
+    bool found = false; // the file, its section "Setup" and the key "WSID" all exist, and
+                        // the value is a valid ID (an invalid one is refused and reported)
     QString id;         // the first two characters of the key's value
 };
 // "QVWR.Ini" in the Windows folder; section and key names compare exactly, case included.
@@ -64,6 +65,15 @@ bool ApplyIniWorkstationId(ShellState& state = shellState());
 
 // Two characters, each A-Z or 0-9 (lower case refused).
 bool isValidWorkstationId(const QString& id);
+
+// Why `id` cannot be a workstation ID, in the words the settings dialog uses for a typed
+// one; empty for a valid ID.
+QString workstationIdProblem(const QString& id);
+
+// A workstation ID read from "QVWR.Ini" or the registry: itself when valid. Any other
+// non-empty text is refused, with the settings dialog's message (once per text and run),
+// and gives an empty ID: it never becomes part of a file name.
+QString acceptedWorkstationId(const QString& id);
 
 // Why the settings dialog must open: 1 incomplete settings, 2 no data directory, 4 no
 // master directory (validation on), 6 no "yclient.lf" in the master directory

@@ -3,6 +3,8 @@
 // "on the network", and the root directory of a drive is the root of its mount.
 #pragma once
 
+#include "platform/FileSystem.h"
+
 #include <QString>
 
 namespace qvw {
@@ -10,9 +12,6 @@ namespace qvw {
 // 'C' for a local path, 'N' for a network one. A path that does not exist yet is judged
 // by its nearest existing parent folder.
 QChar driveLetter(const QString& path);
-
-// True for a file system type that is reached over the network.
-bool isNetworkFileSystem(unsigned long statfsType);
 
 // True when `path` is the root of a mounted file system ("/" or a mount point).
 bool isDriveRoot(const QString& path);

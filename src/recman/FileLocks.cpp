@@ -57,53 +57,73 @@ std::shared_ptr<FileLocks> FileLocks::attach(const std::string& path, int& statu
 {
     Registry& r = registry();
     std::lock_guard guard(r.mutex);
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        status = statusFromErrno(errno);
-        return nullptr;
-    }
-    status = Ok;
-    if (auto it = r.files.find({st.st_dev, st.st_ino}); it != r.files.end()) {
-        if (auto shared = it->second.lock())
-            return shared;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        status = NotARecordFile;
-        return nullptr;
-    }
-    bool writable = true;
-    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0 && (errno == EACCES || errno == EROFS)) {
-        writable = false;
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    }
-    if (fd < 0) {
-        status = statusFromErrno(errno);
-        return nullptr;
-    }
-    if (::fstat(fd, &st) != 0) {
-        status = statusFromErrno(errno);
-        ::close(fd); // no connection of ours is on an inode we could not even stat
-        return nullptr;
-    }
-    // The path may have been replaced since the stat above; the descriptor decides.
-    // Closing it could drop SQLite's locks on that inode, so a surplus one is kept.
-    if (auto it = r.files.find({st.st_dev, st.st_ino}); it != r.files.end()) {
-        if (auto shared = it->second.lock()) {
-            std::lock_guard inner(shared->m_mutex);
-            shared->m_spareFds.push_back(fd);
-            return shared;
+    // A file operation may delete or replace the file between our open and our lock: the
+    // lock is then on a file that no longer has the name, and the name is tried again.
+    for (int attempt = 0;; ++attempt) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) {
+            status = statusFromErrno(errno);
+            return nullptr;
+        }
+        status = Ok;
+        if (auto it = r.files.find({st.st_dev, st.st_ino}); it != r.files.end()) {
+            if (auto shared = it->second.lock())
+                return shared;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            status = NotARecordFile;
+            return nullptr;
+        }
+        bool writable = true;
+        int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+            writable = false;
+            fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        }
+        if (fd < 0) {
+            status = statusFromErrno(errno);
+            return nullptr;
+        }
+        if (::fstat(fd, &st) != 0) {
+            status = statusFromErrno(errno);
+            ::close(fd); // no connection of ours is on an inode we could not even stat
+            return nullptr;
+        }
+        // The path may have been replaced since the stat above; the descriptor decides.
+        // Closing it could drop SQLite's locks on that inode, so a surplus one is kept.
+        if (auto it = r.files.find({st.st_dev, st.st_ino}); it != r.files.end()) {
+            if (auto shared = it->second.lock()) {
+                std::lock_guard inner(shared->m_mutex);
+                shared->m_spareFds.push_back(fd);
+                return shared;
+            }
+        }
+        struct flock mark {};
+        mark.l_type = F_RDLCK;
+        mark.l_whence = SEEK_SET;
+        mark.l_start = static_cast<off_t>(kOpenByte);
+        mark.l_len = 1;
+        // Shared by all openers; a file operation holding the file exclusively refuses
+        // us. No connection of ours is on this inode yet, so closing the descriptor drops
+        // nothing.
+        if (::fcntl(fd, F_OFD_SETLK, &mark) != 0) {
+            const int err = errno;
+            ::close(fd);
+            status = err == EAGAIN || err == EACCES ? FileLocked : statusFromErrno(err);
+            return nullptr;
+        }
+        struct stat now {};
+        if (::stat(path.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino) {
+            std::shared_ptr<FileLocks> created(new FileLocks(st.st_dev, st.st_ino, fd, writable));
+            r.files[{st.st_dev, st.st_ino}] = created;
+            return created;
+        }
+        ::close(fd);
+        if (attempt == 3) {
+            status = FileLocked; // the name keeps changing under us
+            return nullptr;
         }
     }
-    struct flock mark {};
-    mark.l_type = F_RDLCK;
-    mark.l_whence = SEEK_SET;
-    mark.l_start = static_cast<off_t>(kOpenByte);
-    mark.l_len = 1;
-    ::fcntl(fd, F_OFD_SETLK, &mark); // shared by all openers; a replacing create only probes it
-    std::shared_ptr<FileLocks> created(new FileLocks(st.st_dev, st.st_ino, fd, writable));
-    r.files[{st.st_dev, st.st_ino}] = created;
-    return created;
 }
 
 bool FileLocks::openInProcess(const std::string& path)
@@ -133,6 +153,61 @@ bool FileLocks::openAnywhere(const std::string& path)
     const bool inUse = ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
     ::close(fd);
     return inUse;
+}
+
+FileHold::~FileHold() { release(); }
+
+void FileHold::release()
+{
+    if (m_fd >= 0)
+        ::close(m_fd); // the OFD lock goes with its descriptor
+    m_fd = -1;
+    m_writable = false;
+}
+
+int FileHold::acquire(const std::string& path)
+{
+    release();
+    // A RecordFile of ours shares its descriptor's locks with nothing we could test, and
+    // closing a descriptor of ours here would drop SQLite's locks on the file.
+    if (FileLocks::openInProcess(path))
+        return FileLocked;
+    bool writable = true;
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+        writable = false;
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    }
+    if (fd < 0)
+        return statusFromErrno(errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return NotARecordFile;
+    }
+    struct flock hold {};
+    hold.l_type = writable ? F_WRLCK : F_RDLCK;
+    hold.l_whence = SEEK_SET;
+    hold.l_start = static_cast<off_t>(kOpenByte);
+    hold.l_len = 1;
+    // A read-only descriptor takes a shared lock: it keeps other holds out but cannot
+    // keep readers from opening, which copying a file we cannot write does not need.
+    if (!writable) {
+        struct flock probe = hold;
+        probe.l_type = F_WRLCK;
+        if (::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK) {
+            ::close(fd);
+            return FileLocked;
+        }
+    }
+    if (::fcntl(fd, F_OFD_SETLK, &hold) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return err == EAGAIN || err == EACCES ? FileLocked : statusFromErrno(err);
+    }
+    m_fd = fd;
+    m_writable = writable;
+    return Ok;
 }
 
 bool FileLocks::readStart(void* buffer, std::size_t length, std::uint64_t& fileSize)

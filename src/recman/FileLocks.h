@@ -8,7 +8,7 @@
 // SQLite's own locks, so that descriptor is closed only when no RecordFile of this process
 // has the file open any more (after SQLite closed its connections). OFD locks vanish with
 // the process that holds them, so a station that dies leaves no lock. kLockBase - 2 is
-// held shared by every process that has the file open.
+// held shared by every process that has the file open, and exclusively by a FileHold.
 //
 // Inside the process all RecordFiles share that descriptor, so the table below tells
 // which RecordFile (the `owner`) holds what: two RecordFiles exclude each other's record
@@ -26,10 +26,36 @@
 
 namespace qvw::recman {
 
+// Holds a record file for a file operation (settle, copy, move, replace, delete): an
+// exclusive lock on the "open" byte, so the operation is refused while anybody has the
+// file open and nobody can open it until the hold ends.
+class FileHold {
+public:
+    FileHold() = default;
+    FileHold(const FileHold&) = delete;
+    FileHold& operator=(const FileHold&) = delete;
+    ~FileHold();
+
+    // Ok; FileNotFound; FileLocked while a RecordFile of any process has the file open or
+    // another operation holds it; NotARecordFile for something other than a plain file;
+    // another status when it cannot be opened. A file this process may only read is held
+    // with a shared lock: other operations stay out, but readers are not kept out.
+    int acquire(const std::string& path);
+    // Ends the hold (the destructor does it too).
+    void release();
+
+    int fd() const { return m_fd; }
+    bool writable() const { return m_writable; }
+
+private:
+    int m_fd = -1;
+    bool m_writable = false;
+};
+
 class FileLocks {
 public:
     // The shared lock state of the file at `path`, opened if needed; nullptr with a status
-    // when the file cannot be opened.
+    // when the file cannot be opened (FileLocked while a file operation holds it).
     static std::shared_ptr<FileLocks> attach(const std::string& path, int& status);
     // True when a RecordFile of this process has the file at `path` open.
     static bool openInProcess(const std::string& path);

@@ -19,7 +19,12 @@
 // locked by another process gives RecordLocked (84); a file held in another process's
 // transaction gives FileLocked (85) to writers. Locks never wait; a write that meets
 // another process's single operation in progress waits only for that to end. A process
-// that dies holds no locks. While closed, a record file is exactly one file on disk.
+// that dies holds no locks.
+//
+// Files on disk. A record file is one file once the engine's file operations (settle,
+// copy, move, remove) have handled it. Files on a network file system are kept without
+// shared memory, memory maps or a read snapshot held between calls, which do not work
+// across machines; local files keep a write-ahead log while open.
 #pragma once
 
 #include "recman/Status.h"
@@ -129,6 +134,27 @@ public:
     virtual int create(const std::string& path, const FileDefinition& def, bool failIfExists) = 0;
     // Opens an existing file.
     virtual int open(const std::string& path, std::unique_ptr<RecordFile>& out) = 0;
+
+    // File operations. While a record file is open the engine may keep files beside it
+    // (a write-ahead log, a journal, shared memory), and a crash can leave them behind
+    // holding committed or half-written changes. A record file is therefore copied, moved,
+    // replaced or deleted only through these operations, never as a bare file. Each one
+    // refuses with FileLocked while any process has a file it touches open, and holds
+    // the files so that nobody can open them until it is done.
+
+    // Makes the closed record file at `path` exactly one file on disk: what a crash left
+    // beside it is recovered as the engine's own recovery would (committed changes kept,
+    // half-written ones rolled back) and then removed.
+    virtual int settle(const std::string& path) = 0;
+    // Copies the settled file `from` to `to`; an existing `to` is replaced only with
+    // `replace` (otherwise FileAlreadyExists), and whatever its own leftovers held is
+    // dropped, never replayed onto the copy. The copy appears whole or not at all.
+    virtual int copy(const std::string& from, const std::string& to, bool replace) = 0;
+    // Renames the settled file `from` to `to` (copying across file systems), with
+    // `replace` as for copy.
+    virtual int move(const std::string& from, const std::string& to, bool replace) = 0;
+    // Deletes the record file at `path` with whatever lies beside it.
+    virtual int remove(const std::string& path) = 0;
 };
 
 // The program's engine.

@@ -1,65 +1,39 @@
-// Creating record files on SQLite and opening them.
+// Creating record files on SQLite, opening them, and the file operations.
 #include "recman/SqliteEngine.h"
 
+#include "platform/FileSystem.h"
 #include "recman/FileLocks.h"
+#include "recman/FileOps.h"
 #include "recman/KeyLayout.h"
 #include "recman/SqliteRecordFile.h"
 
 #include <sqlite3.h>
 
-#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace qvw::recman {
 
 namespace {
-
-
-std::string folderOf(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Removes the files SQLite keeps beside a database while it is open. Left behind by a
-// process that died, they would be taken for the journal of whatever file gets the name.
-void removeCompanions(const std::string& path)
-{
-    for (const char* suffix : {"-wal", "-shm", "-journal"})
-        ::unlink((path + suffix).c_str());
-}
-
-void syncFolder(const std::string& folder)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
 
 int execute(sqlite3* db, const std::string& sql)
 {
     return statusFromSqlite(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr));
 }
 
-// Builds an empty record file at `path`, which does not exist yet.
+// Builds an empty record file in the empty file at `path`, which we just created. It is
+// left with a rollback journal, the form every closed record file has; opening a local
+// file turns its write-ahead log on.
 int buildFile(const std::string& path, const FileDefinition& def)
 {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
-                             nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_close(db);
-        return statusFromSqlite(rc);
-    }
+    if (const int opened = openConnection(path, db); opened != Ok)
+        return opened;
+    int rc = SQLITE_OK;
     const KeyLayout layout(def);
     std::string table = "CREATE TABLE qvw_records(seq INTEGER PRIMARY KEY AUTOINCREMENT, rec BLOB NOT NULL";
     std::string indexes;
@@ -87,12 +61,41 @@ int buildFile(const std::string& path, const FileDefinition& def)
         st = rc == SQLITE_DONE ? Ok : statusFromSqlite(rc);
     }
     if (st == Ok)
-        st = execute(db, "COMMIT; PRAGMA journal_mode=WAL;");
-    // Closing the only connection folds the WAL back in and removes it: one file remains.
+        st = execute(db, "COMMIT;");
     if (sqlite3_close(db) != SQLITE_OK && st == Ok)
         st = IoError;
     return st;
 }
+
+// Copies the whole of `fd` into `out`; Ok or the status of the failure.
+int copyContents(int fd, int out)
+{
+    std::vector<char> buffer(1 << 20);
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t got = ::pread(fd, buffer.data(), buffer.size(), offset);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return statusFromErrno(errno);
+        }
+        if (got == 0)
+            break;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(out, buffer.data() + done, static_cast<std::size_t>(got - done));
+            if (put < 0) {
+                if (errno == EINTR)
+                    continue;
+                return statusFromErrno(errno);
+            }
+            done += put;
+        }
+        offset += got;
+    }
+    return ::fsync(out) == 0 ? Ok : statusFromErrno(errno);
+}
+
+bool isFolderPath(const std::string& path) { return path.empty() || path.back() == '/'; }
 
 } // namespace
 
@@ -100,57 +103,34 @@ int SqliteEngine::create(const std::string& path, const FileDefinition& def, boo
 {
     if (const int st = checkDefinition(def); st != Ok)
         return st;
-    if (path.empty() || path.back() == '/')
+    if (isFolderPath(path))
         return InvalidFileName;
     struct stat existing {};
-    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    const bool exists = ::lstat(path.c_str(), &existing) == 0;
     if (exists && failIfExists)
         return FileAlreadyExists;
     if (exists && !S_ISREG(existing.st_mode))
         return InvalidFileName;
-    // A station that still has the file open would, on closing, delete the -wal file
-    // by name: the new file's.
+    // A station that still has the file open would go on working in the old one.
     if (exists && FileLocks::openAnywhere(path))
         return FileLocked;
     const std::string folder = folderOf(path);
     if (::access(folder.c_str(), W_OK | X_OK) != 0)
         return statusFromErrno(errno);
 
-    static std::atomic<unsigned> counter{0};
-    const std::string temp = path + ".qvwnew-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    ::unlink(temp.c_str());
-    removeCompanions(temp);
-    int st = buildFile(temp, def);
+    std::string temp;
+    int st = Ok;
+    const int fd = createTemporary(path, temp, st);
+    if (fd < 0)
+        return st;
+    ::close(fd);
+    st = buildFile(temp, def);
     if (st != Ok) {
         ::unlink(temp.c_str());
-        removeCompanions(temp);
+        removeLeftovers(temp);
         return st;
     }
-    if (failIfExists) {
-        // link() puts the file in place only if the name is still free, atomically.
-        if (::link(temp.c_str(), path.c_str()) == 0) {
-            ::unlink(temp.c_str());
-        } else if (errno == EEXIST) {
-            ::unlink(temp.c_str());
-            return FileAlreadyExists;
-        } else if (::access(path.c_str(), F_OK) == 0) {
-            ::unlink(temp.c_str());
-            return FileAlreadyExists;
-        } else if (::rename(temp.c_str(), path.c_str()) != 0) { // a file system without links
-            const int err = errno;
-            ::unlink(temp.c_str());
-            return statusFromErrno(err);
-        }
-    } else {
-        removeCompanions(path);
-        if (::rename(temp.c_str(), path.c_str()) != 0) {
-            const int err = errno;
-            ::unlink(temp.c_str());
-            return statusFromErrno(err);
-        }
-    }
-    syncFolder(folder);
-    return Ok;
+    return putInPlace(temp, path, !failIfExists);
 }
 
 int SqliteEngine::open(const std::string& path, std::unique_ptr<RecordFile>& out)
@@ -158,6 +138,86 @@ int SqliteEngine::open(const std::string& path, std::unique_ptr<RecordFile>& out
     if (path.empty())
         return InvalidFileName;
     return SqliteRecordFile::open(path, out);
+}
+
+int SqliteEngine::settle(const std::string& path)
+{
+    FileHold hold;
+    if (const int st = hold.acquire(path); st != Ok)
+        return st;
+    return settleHeld(path, hold);
+}
+
+int SqliteEngine::copy(const std::string& from, const std::string& to, bool replace)
+{
+    if (isFolderPath(from) || isFolderPath(to))
+        return InvalidFileName;
+    FileHold source;
+    bool toExists = false;
+    bool sameFile = false;
+    if (const int st = holdSource(from, to, replace, source, toExists, sameFile); st != Ok || sameFile)
+        return st;
+    std::string temp;
+    int st = Ok;
+    const int out = createTemporary(to, temp, st);
+    if (out < 0)
+        return st;
+    st = copyContents(source.fd(), out);
+    if (::close(out) != 0 && st == Ok)
+        st = statusFromErrno(errno);
+    if (st != Ok) {
+        ::unlink(temp.c_str());
+        return st;
+    }
+    return putInPlace(temp, to, replace);
+}
+
+int SqliteEngine::move(const std::string& from, const std::string& to, bool replace)
+{
+    if (isFolderPath(from) || isFolderPath(to))
+        return InvalidFileName;
+    FileHold source;
+    bool toExists = false;
+    bool sameFile = false;
+    if (const int st = holdSource(from, to, replace, source, toExists, sameFile); st != Ok || sameFile)
+        return st;
+    if (toExists) {
+        FileHold targetHold;
+        if (const int st = targetHold.acquire(to); st != Ok)
+            return st == NotARecordFile ? InvalidFileName : st;
+        if (const int st = removeLeftovers(to); st != Ok)
+            return st;
+        if (::rename(from.c_str(), to.c_str()) == 0)
+            return Ok;
+        if (errno != EXDEV)
+            return statusFromErrno(errno);
+    } else {
+        if (const int st = removeLeftovers(to); st != Ok)
+            return st;
+        if (::link(from.c_str(), to.c_str()) == 0) {
+            ::unlink(from.c_str());
+            return Ok;
+        }
+        if (errno == EEXIST)
+            return FileAlreadyExists;
+        if (errno != EXDEV && errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP)
+            return statusFromErrno(errno);
+    }
+    // Another file system: copy, then delete the original.
+    source.release();
+    if (const int st = copy(from, to, replace); st != Ok)
+        return st;
+    return remove(from);
+}
+
+int SqliteEngine::remove(const std::string& path)
+{
+    FileHold hold;
+    if (const int st = hold.acquire(path); st != Ok)
+        return st;
+    if (::unlink(path.c_str()) != 0)
+        return statusFromErrno(errno);
+    return removeLeftovers(path);
 }
 
 } // namespace qvw::recman

@@ -2,6 +2,8 @@
 // transactions. The layout and the rules are described in SqliteRecordFile.h.
 #include "recman/SqliteRecordFile.h"
 
+#include "platform/FileSystem.h"
+#include "recman/FileOps.h"
 #include "recman/SqliteEngine.h"
 
 #include <sqlite3.h>
@@ -92,6 +94,15 @@ SqliteRecordFile::SqliteRecordFile(sqlite3* db, FileDefinition def, std::shared_
 int SqliteRecordFile::open(const std::string& path, std::unique_ptr<RecordFile>& out)
 {
     out.reset();
+    // A file on a network share works with a rollback journal only. One that a local
+    // program left in write-ahead-log mode, or with leftovers of a crash, is first made one
+    // file again while nobody has it open (if somebody does, it is opened as it is).
+    const bool network = onNetworkFileSystem(path);
+    if (network) {
+        FileHold hold;
+        if (hold.acquire(path) == Ok)
+            settleHeld(path, hold);
+    }
     int status = Ok;
     std::shared_ptr<FileLocks> locks = FileLocks::attach(path, status);
     if (!locks)
@@ -103,10 +114,12 @@ int SqliteRecordFile::open(const std::string& path, std::unique_ptr<RecordFile>&
     sqlite3* db = nullptr;
     const int flags = (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX
         | SQLITE_OPEN_EXRESCODE;
-    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close(db);
-        return rc == SQLITE_CANTOPEN ? FileNotFound : statusFromSqlite(rc);
+        if (rc == SQLITE_CANTOPEN_SYMLINK)
+            return InvalidFileName;
+        return (rc & 0xFF) == SQLITE_CANTOPEN ? FileNotFound : statusFromSqlite(rc);
     }
     // Until the file's own busy handler is in place, a connection recovering the file
     // after a crash elsewhere is waited for.
@@ -146,24 +159,29 @@ int SqliteRecordFile::open(const std::string& path, std::unique_ptr<RecordFile>&
         def = std::move(*decoded);
     }
 
-    // Our files are created in WAL mode; one that lost it (copied through a tool) gets it
-    // back. A read-only file keeps whatever it has and is read with a fresh transaction
-    // per operation.
+    // A local file works with a write-ahead log while open (closed files have a rollback
+    // journal). A network file keeps its rollback journal. A read-only file keeps whatever
+    // it has. Without a log, no read snapshot is held between calls: it would keep
+    // writers out.
     bool wal = false;
     {
         sqlite3_stmt* mode = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &mode, nullptr) == SQLITE_OK
+        if (sqlite3_prepare_v2(db, network ? "PRAGMA journal_mode=DELETE" : "PRAGMA journal_mode=WAL", -1, &mode,
+                               nullptr)
+                == SQLITE_OK
             && sqlite3_step(mode) == SQLITE_ROW) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(mode, 0));
             wal = text != nullptr && std::strcmp(text, "wal") == 0;
         }
         sqlite3_finalize(mode);
     }
-    // Reads go through a memory map; the page cache then only holds what the map cannot.
-    sqlite3_exec(db, "PRAGMA synchronous=FULL; PRAGMA mmap_size=1073741824; PRAGMA cache_size=-8192", nullptr,
-                 nullptr, nullptr);
+    // No memory map: a file truncated or replaced under a map turns the next read into a
+    // crash (SIGBUS) where a read call gives an error. The page cache holds what is read.
+    sqlite3_exec(db, "PRAGMA synchronous=FULL; PRAGMA mmap_size=0; PRAGMA cache_size=-16384", nullptr, nullptr,
+                 nullptr);
 
     std::unique_ptr<SqliteRecordFile> file(new SqliteRecordFile(db, std::move(def), std::move(locks)));
+    file->m_holdReads = wal;
     sqlite3_busy_handler(db, &SqliteRecordFile::busyHandler, file.get());
     if (const int prepared = file->prepareCore(); prepared != Ok)
         return prepared;
@@ -321,6 +339,13 @@ int SqliteRecordFile::beginRead()
     return Ok;
 }
 
+int SqliteRecordFile::done(int status)
+{
+    if (!m_holdReads)
+        endRead();
+    return status;
+}
+
 void SqliteRecordFile::endRead()
 {
     dropCursor();
@@ -474,9 +499,9 @@ int SqliteRecordFile::readEnd(int key, bool first, Bytes& record, LockBias lock)
     });
 }
 
-int SqliteRecordFile::getFirst(int key, Bytes& record, LockBias lock) { return readEnd(key, true, record, lock); }
+int SqliteRecordFile::getFirst(int key, Bytes& record, LockBias lock) { return done(readEnd(key, true, record, lock)); }
 
-int SqliteRecordFile::getLast(int key, Bytes& record, LockBias lock) { return readEnd(key, false, record, lock); }
+int SqliteRecordFile::getLast(int key, Bytes& record, LockBias lock) { return done(readEnd(key, false, record, lock)); }
 
 int SqliteRecordFile::stepRead(bool forward, Bytes& record, LockBias lock)
 {
@@ -493,9 +518,9 @@ int SqliteRecordFile::stepRead(bool forward, Bytes& record, LockBias lock)
     });
 }
 
-int SqliteRecordFile::getNext(Bytes& record, LockBias lock) { return stepRead(true, record, lock); }
+int SqliteRecordFile::getNext(Bytes& record, LockBias lock) { return done(stepRead(true, record, lock)); }
 
-int SqliteRecordFile::getPrevious(Bytes& record, LockBias lock) { return stepRead(false, record, lock); }
+int SqliteRecordFile::getPrevious(Bytes& record, LockBias lock) { return done(stepRead(false, record, lock)); }
 
 int SqliteRecordFile::getByKey(int key, Search search, std::string_view keyBuffer, Bytes& record,
                                LockBias lock)
@@ -503,7 +528,7 @@ int SqliteRecordFile::getByKey(int key, Search search, std::string_view keyBuffe
     if (key < 0 || key >= m_layout.keyCount())
         return InvalidKeyNumber;
     m_layout.fromBuffer(key, keyBuffer, m_keyValue);
-    return positionRead(key, lock, record, [&](std::int64_t& seq) {
+    return done(positionRead(key, lock, record, [&](std::int64_t& seq) {
         dropCursor();
         KeyStatements* ks = nullptr;
         if (const int st = keyStatements(key, ks); st != Ok)
@@ -530,7 +555,7 @@ int SqliteRecordFile::getByKey(int key, Search search, std::string_view keyBuffe
         if (st != Ok)
             dropCursor();
         return st;
-    });
+    }));
 }
 
 // ---- locks ------------------------------------------------------------------------------
@@ -839,7 +864,8 @@ int SqliteRecordFile::stat(FileStat& out)
     const std::int64_t records = rc == SQLITE_ROW ? sqlite3_column_int64(m_count, 0) : 0;
     sqlite3_reset(m_count);
     if (rc != SQLITE_ROW)
-        return statusFromSqlite(rc);
+        return done(statusFromSqlite(rc));
+    done(Ok);
     out.records = records;
     out.keys = m_layout.keyCount();
     out.recordLength = m_def.recordLength;

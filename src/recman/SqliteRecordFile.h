@@ -1,7 +1,7 @@
 // One open record file on SQLite: the position block of the original engine (current
 // key, position, current record, locks) over one SQLite connection.
 //
-// File layout (one SQLite database in WAL mode):
+// File layout (one SQLite database; in WAL mode while a local file is open):
 //
 //   table          column        contents
 //   qvw_meta       magic         kMagic, tells our files from other SQLite databases
@@ -14,7 +14,8 @@
 //   index qvw_k<n> on k<n> (UNIQUE unless the key allows duplicates); SQLite keeps the
 //                  rowid (seq) at the end of every index entry, so it orders (k<n>, seq)
 //
-// Reading. Between calls the connection keeps a read transaction open, and for next and
+// Reading. Between calls the connection keeps a read transaction open (a local file in
+// WAL mode; a network file reads with one transaction per call), and for next and
 // previous a stepping statement. Each operation first compares the WAL-index header (the
 // start of the -shm file, mapped by SQLite) with the copy taken when the read transaction
 // began: if another connection committed since, the read transaction is ended and a new
@@ -128,6 +129,8 @@ private:
     bool headerUnchanged() const;
     int beginRead();
     void endRead();
+    // Ends a public read: without a held snapshot, the read transaction ends with it.
+    int done(int status);
     void dropCursor();
     int startCursor(int key, bool forward, sqlite3_stmt* stmt, sqlite3_stmt* then);
     int step(std::int64_t& seq);
@@ -174,6 +177,7 @@ private:
     sqlite3_stmt* m_count = nullptr;
     sqlite3_stmt* m_maxAuto = nullptr;
 
+    bool m_holdReads = true;     // keep the read snapshot between calls (write-ahead log only)
     bool m_readOpen = false;
     bool m_userTransaction = false;
 

@@ -53,7 +53,8 @@ int statusFromErrno(int err)
     case EROFS: return AccessDenied;
     case ENOSPC:
     case EDQUOT: return DiskFull;
-    case ENAMETOOLONG: return InvalidFileName;
+    case ENAMETOOLONG:
+    case ELOOP: return InvalidFileName; // a symlink where a record file was expected
     default: return IoError;
     }
 }

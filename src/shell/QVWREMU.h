@@ -108,6 +108,10 @@ public:
     QString DefaultEmpCode;
     int RecentSortColumn = 0;
     bool WarnOnExitOn() const;
+    // The desktop session ends or the program was asked to stop: the window closes as
+    // the automatic shutdown closes it, without the exit question, so the tables are
+    // closed and the station unregistered on the way out.
+    void endSession();
 
     // ---- controls ------------------------------------------------------------------
     // Tool bar

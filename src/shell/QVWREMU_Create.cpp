@@ -258,7 +258,7 @@ void TForm1::registerWorkstation()
     } else {
         QString stored;
         if (Registry().readString(mainSettingsKey(), QStringLiteral("WSID"), &stored) == RegStatus::Ok)
-            wsid = stored.left(2);
+            wsid = acceptedWorkstationId(stored.left(2));
     }
     shellState().WorkstationId = wsid;
     try {

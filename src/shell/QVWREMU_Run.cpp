@@ -323,6 +323,21 @@ void TForm1::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void TForm1::endSession()
+{
+    if (m_destroyed || !isVisible())
+        return; // closed already: its close steps ran
+    trace(QStringLiteral("endSession"));
+    AutoShutdownInProgress = true;
+    // A dialog waiting for an answer is answered as if cancelled; the loop it runs ends.
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->close();
+        if (QApplication::activeModalWidget() == modal)
+            break;
+    }
+    close();
+}
+
 void TForm1::FormDestroy()
 {
     if (m_destroyed)

@@ -1,6 +1,8 @@
 // The settings dialog's rules: activation, field rules, list maintenance, save and cancel.
 #include "shell/SettingsDialogRules.h"
 
+#include "data/DataLocations.h"
+#include "data/RecordFileOps.h"
 #include "platform/Abort.h"
 #include "platform/FileNames.h"
 #include "platform/Prompter.h"
@@ -21,11 +23,6 @@ namespace {
 
 bool isFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 
-bool isIdCharacter(QChar c)
-{
-    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
-}
-
 DirectoryKind kindOf(DirectoryList list) { return list == DirectoryList::Data ? DirectoryKind::Data : DirectoryKind::Master; }
 
 // Paths compare without trailing separators and "." parts.
@@ -38,22 +35,6 @@ void showSaveFailure(const QString& items)
 {
     showMessage(MsgKind::Error, QStringLiteral("Unable to save ") + items + QStringLiteral(" items in Registry.")
                                     + QStringLiteral("\r\r") + QStringLiteral(" Please call D.U.V.,Oza for assistance"));
-}
-
-// Copies beside the target and renames, so a failed copy never leaves half a batch file.
-bool copyNewFile(const QString& source, const QString& target)
-{
-    if (!QFileInfo(source).isFile())
-        return false;
-    const QString part = target + QStringLiteral(".part");
-    QFile::remove(part);
-    if (!QFile::copy(source, part))
-        return false;
-    if (!QFile::rename(part, target)) {
-        QFile::remove(part);
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -289,16 +270,10 @@ SettingsDialogRules::Activation SettingsDialogRules::activate(int reason)
 StepResult SettingsDialogRules::checkWorkstationId()
 {
     wsid = wsid.trimmed();
-    if (wsid.size() != 2) {
-        showError(QStringLiteral("Your Workstation ID must contain two characters or digits."));
+    if (const QString problem = workstationIdProblem(wsid); !problem.isEmpty()) {
+        showError(problem);
         return StepResult::stay(SettingsControl::WsidEB);
     }
-    for (QChar c : wsid)
-        if (!isIdCharacter(c)) {
-            showError(QStringLiteral("You may not use the character ") + c + QStringLiteral(" in your Workstation ID.")
-                      + QStringLiteral("\r\r") + QStringLiteral("Valid characters are A-Z and the digits 0-9."));
-            return StepResult::stay(SettingsControl::WsidEB);
-        }
     // Asked once per new ID: leaving the field by pressing Save runs this check again.
     if (wsid == m_previousId || wsid == m_confirmedId)
         return StepResult::fine();
@@ -464,7 +439,7 @@ bool SettingsDialogRules::ensureBatchFile(const QString& prefix)
         return true;
     const QString source = findNoCase(m_state.ProgramDir, prefix + QStringLiteral(".rm"));
     const QString target = joinPath(m_state.DataDir, name);
-    while (!copyNewFile(source, target)) {
+    while (!QFileInfo(source).isFile() || copyRecordFile(source, target, false) != recman::Ok) {
         const MsgButton answer =
             showMessage(MsgKind::Error,
                         QStringLiteral("Unable to copy ") + source + QStringLiteral(" to ") + target + QStringLiteral(".  Retry?"),

@@ -236,6 +236,14 @@ StartOutcome Startup::start()
     return m_outcome;
 }
 
+void Startup::endSession()
+{
+    requestProgramEnd();
+    if (m_main)
+        m_main->endSession();
+    QCoreApplication::exit(0);
+}
+
 int Startup::exec()
 {
     // 12

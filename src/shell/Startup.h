@@ -80,6 +80,9 @@ public:
     StartOutcome start();
     // The message loop when start() left the program running; the exit code.
     int exec();
+    // The desktop session ends or a stop signal arrived: the start-up stops, the main
+    // window closes without its question, and every message loop ends.
+    void endSession();
 
     // Start-up step 1 on its own: takes the start-up mutex and looks for a running copy.
     InstanceCheck checkSingleInstance();

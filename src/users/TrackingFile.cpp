@@ -14,6 +14,7 @@
 
 #include "platform/Abort.h"
 #include "platform/FileNames.h"
+#include "recman/RecordManager.h"
 #include "recman/Status.h"
 
 #include <QDeadlineTimer>
@@ -310,16 +311,18 @@ Removal deleteTrackingFile(const QString& programDir, QString* error)
     case Lock::Unsupported:
         break;
     }
+    // The record manager deletes it with whatever a crash left beside it, which would
+    // otherwise be taken for the journal of the next file of that name.
     Removal result = Removal::Deleted;
-    if (::unlink(p.c_str()) != 0) {
+    const int status = recman::engine().remove(p);
+    if (status == recman::FileNotFound) {
+        result = Removal::Missing;
+    } else if (status == recman::FileLocked) {
+        result = Removal::InUse;
+    } else if (status != recman::Ok) {
         if (error)
-            *error = systemText(errno);
-        result = errno == ENOENT ? Removal::Missing : Removal::Failed;
-    } else {
-        // Nobody has the file open, so what the record manager keeps beside it is stale
-        // and would be taken for the journal of the next file of that name.
-        for (const char* suffix : {"-wal", "-shm", "-journal"})
-            ::unlink((p + suffix).c_str());
+            *error = QString::fromLatin1(recman::statusText(status));
+        result = Removal::Failed;
     }
     ::close(fd);
     return result;

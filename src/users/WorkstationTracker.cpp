@@ -171,8 +171,16 @@ void WorkstationTracker::listStation(const QString& id, const QString& userName)
             UpdateRecord(kSlot, own, data);
         else
             InsertRecord(kSlot, data);
-    } catch (const Abort&) {
+    } catch (const Abort& failure) {
         tracking::closeTrackingFile();
+        // Running unlisted in silence would leave this ID unprotected without anyone knowing.
+        showMessage(MsgKind::Warning,
+                    QStringLiteral("Workstation ") + id
+                        + QStringLiteral(" could not be entered in the list of active users (")
+                        + tracking::trackingFilePath(m_programDir) + QStringLiteral("):\r\r") + failure.message()
+                        + QStringLiteral("\r\rUntil every user of the program folder may change that file, another "
+                                         "station could start with the same workstation ID unnoticed."),
+                    kOk);
     }
 }
 

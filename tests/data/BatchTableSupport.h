@@ -5,6 +5,7 @@
 
 #include "data/BatchLayouts.h"
 #include "data/HostLayouts.h"
+#include "PassThroughEngine.h"
 #include "recman/RecordManager.h"
 #include "TestSupport.h"
 
@@ -109,17 +110,13 @@ inline std::vector<QByteArray> readRecords(const QString& path, int key = 0)
 
 // A record manager that passes everything to the program's engine but answers chosen
 // writes with a failure status.
-class FaultyEngine final : public recman::Engine {
+class FaultyEngine final : public PassThroughEngine {
 public:
     int failInsert = 0; // status returned by insert; 0: write normally
     int failUpdate = 0;
     int failRemove = 0;
     int inserts = 0;    // insert calls seen
 
-    int create(const std::string& path, const recman::FileDefinition& def, bool failIfExists) override
-    {
-        return recman::engine().create(path, def, failIfExists);
-    }
     int open(const std::string& path, std::unique_ptr<recman::RecordFile>& out) override;
 };
 

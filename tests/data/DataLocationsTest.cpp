@@ -2,6 +2,7 @@
 // reasons, the directory prompt, the EXPORT folder reminder, the directory lists and
 // aliases, copying validation files and the host program folder.
 #include "data/DataLocations.h"
+#include "recman/RecordManager.h"
 #include "../shell/SettingsFixture.h"
 
 #include <QDir>
@@ -19,12 +20,6 @@ void writeFile(const QString& path, const QByteArray& bytes = "x")
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 class DataLocationsTest : public SettingsFixture {
@@ -104,6 +99,35 @@ TEST(DataLocations, WorkstationIdRules)
         EXPECT_TRUE(isValidWorkstationId(QLatin1String(good))) << good;
     for (const char* bad : {"a1", "A", "ABC", "A-", "", "Ä1"})
         EXPECT_FALSE(isValidWorkstationId(QString::fromUtf8(bad))) << bad;
+    EXPECT_EQ(workstationIdProblem(QStringLiteral("A")),
+              QStringLiteral("Your Workstation ID must contain two characters or digits."));
+    EXPECT_EQ(workstationIdProblem(QStringLiteral("A/")),
+              QStringLiteral("You may not use the character / in your Workstation ID.\r\r"
+                             "Valid characters are A-Z and the digits 0-9."));
+}
+
+// An ID that is not two characters of A-Z and 0-9, from the INI file or the registry, is
+// refused with the settings dialog's message: it would otherwise become part of the batch
+// file names ("../" in a name leaves the data directory).
+TEST_F(DataLocationsTest, AStoredWorkstationIdThatIsNotValidIsRefused)
+{
+    writeIni("[Setup]\nWSID=./\n");
+    const IniWorkstationId ini = ReadIniWorkstationId();
+    EXPECT_FALSE(ini.found);
+    EXPECT_TRUE(ini.id.isEmpty());
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("You may not use the character . in your Workstation ID.\r\r"
+                                                  "Valid characters are A-Z and the digits 0-9."));
+    ReadIniWorkstationId();
+    EXPECT_EQ(prompts.shown().size(), 1u) << "said once";
+
+    QFile::remove(env->file(QStringLiteral("windows/QVWR.Ini")));
+    mainKeyWith({{"WSID", "q"}, {"LocalDrive", "C"}, {"Neton", "0"}, {"Validate", "N"}});
+    ShellState s;
+    ASSERT_TRUE(ReadLocationSettings(s));
+    EXPECT_TRUE(s.WorkstationId.isEmpty()) << "the settings dialog will ask for one";
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Your Workstation ID must contain two characters or digits."));
+    EXPECT_EQ(ComputeSettingsReason(s), 1);
 }
 
 TEST_F(DataLocationsTest, ReadLocationSettings)
@@ -347,22 +371,56 @@ TEST_F(DataLocationsTest, AliasEntries)
               QStringLiteral("/srv/master"));
 }
 
+// A one-record file whose record holds `text`, standing in for a validation file.
+void writeRecordFile(const QString& path, const QByteArray& text)
+{
+    recman::FileDefinition def;
+    def.recordLength = 24;
+    def.segments = {{0, 1, 4, false, false, true}};
+    ASSERT_EQ(recman::engine().create(QFile::encodeName(path).toStdString(), def, false), recman::Ok);
+    std::unique_ptr<recman::RecordFile> f;
+    ASSERT_EQ(recman::engine().open(QFile::encodeName(path).toStdString(), f), recman::Ok);
+    recman::Bytes r(24, ' ');
+    r.replace(0, 4, std::string(4, '\0'));
+    r.replace(4, static_cast<std::size_t>(text.size()), text.toStdString());
+    ASSERT_EQ(f->insert(r), recman::Ok);
+}
+
+QByteArray recordText(const QString& path)
+{
+    std::unique_ptr<recman::RecordFile> f;
+    if (recman::engine().open(QFile::encodeName(path).toStdString(), f) != recman::Ok)
+        return "<not a record file>";
+    recman::Bytes r;
+    if (f->getFirst(0, r) != recman::Ok)
+        return "<empty>";
+    return QByteArray::fromStdString(r.substr(4)).trimmed();
+}
+
 TEST_F(DataLocationsTest, CopyValidationFolder)
 {
     const QString from = env->mkdir(QStringLiteral("host"));
     const QString to = env->mkdir(QStringLiteral("master"));
     for (const char* name : {"YCLIENT.LF", "ycase.lf", "YEmpl.lf", "ygrate.LF", "ytable.lf"})
-        writeFile(from + QLatin1Char('/') + QLatin1String(name), QByteArray("new ") + name);
-    writeFile(to + QStringLiteral("/yclient.lf"), "old");
+        writeRecordFile(from + QLatin1Char('/') + QLatin1String(name), QByteArray("new ") + name);
+    writeRecordFile(to + QStringLiteral("/yclient.lf"), "old");
 
     // without yemrt.lf nothing is copied
     EXPECT_EQ(copyValidationFolder(from, to), ValidationCopy::MissingFiles);
-    EXPECT_EQ(readFile(to + QStringLiteral("/yclient.lf")), QByteArray("old"));
+    EXPECT_EQ(recordText(to + QStringLiteral("/yclient.lf")), QByteArray("old"));
     EXPECT_EQ(QDir(to).entryList(QDir::Files).size(), 1);
 
-    writeFile(from + QStringLiteral("/yemrt.lf"), "new yemrt.lf");
+    writeRecordFile(from + QStringLiteral("/yemrt.lf"), "new yemrt.lf");
+    {
+        // a file open at a station is not replaced under it
+        std::unique_ptr<recman::RecordFile> open;
+        ASSERT_EQ(recman::engine().open(QFile::encodeName(to + QStringLiteral("/yclient.lf")).toStdString(), open),
+                  recman::Ok);
+        EXPECT_EQ(copyValidationFolder(from, to), ValidationCopy::CopyFailed);
+    }
+    EXPECT_EQ(recordText(to + QStringLiteral("/yclient.lf")), QByteArray("old"));
     EXPECT_EQ(copyValidationFolder(from, to), ValidationCopy::Copied);
-    EXPECT_EQ(readFile(to + QStringLiteral("/yclient.lf")), QByteArray("new YCLIENT.LF")); // replaced in place
+    EXPECT_EQ(recordText(to + QStringLiteral("/yclient.lf")), QByteArray("new YCLIENT.LF")); // replaced in place
     QStringList files = QDir(to).entryList(QDir::Files);
     files.sort();
     EXPECT_EQ(files, (QStringList{"YCase.lf", "Yempl.lf", "Yemrt.lf", "Ygrate.lf", "Ytable.lf", "yclient.lf"}));

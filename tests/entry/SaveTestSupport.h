@@ -31,7 +31,7 @@ inline QString binDir()
 
 // A record manager that passes everything to the program's engine, but answers the n-th
 // insert, update or delete (counted from 1 over every file it opened) with a failure.
-class CountingFaultEngine final : public recman::Engine {
+class CountingFaultEngine final : public PassThroughEngine {
 public:
     int failInsertAt = 0; // 0: never
     int failUpdateAt = 0;
@@ -39,10 +39,6 @@ public:
     int status = recman::DiskFull;
     int inserts = 0, updates = 0, removes = 0;
 
-    int create(const std::string& path, const recman::FileDefinition& def, bool failIfExists) override
-    {
-        return recman::engine().create(path, def, failIfExists);
-    }
     int open(const std::string& path, std::unique_ptr<recman::RecordFile>& out) override;
 };
 

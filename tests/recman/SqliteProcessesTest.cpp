@@ -2,6 +2,7 @@
 // dies holding a lock or a transaction, durability of a commit, and positions kept while
 // another station deletes.
 #include "RecmanTestSupport.h"
+#include "Station.h"
 #include "TestSupport.h"
 
 #include "recman/RecordManager.h"
@@ -20,19 +21,6 @@ using namespace qvw::recman;
 using namespace qvw::recman::test;
 
 namespace {
-
-// Tells the parent the child reached its waiting point.
-void ready()
-{
-    std::cout << "ready" << std::endl;
-}
-
-std::string waitForLine()
-{
-    std::string line;
-    std::getline(std::cin, line);
-    return line;
-}
 
 // A second station: args are the file, what to do and a code. Its exit code is the status
 // of the last operation (or 100 + status when a preparatory step failed).
@@ -99,54 +87,6 @@ QVW_TEST_CHILD(shortWrite)
     sqlite3_close(db);
     return rc == SQLITE_OK ? 0 : 2;
 }
-
-class Station {
-public:
-    Station(const std::string& path, const char* action, const std::string& c,
-            const QString& child = QStringLiteral("station"))
-    {
-        m_process.start(qvw::test::selfPath(),
-                        qvw::test::childArgs(child, {QString::fromStdString(path), QString::fromLatin1(action),
-                                                     QString::fromStdString(c)}));
-    }
-    ~Station()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(10000);
-        }
-    }
-    // Waits until the child says it is ready (or ends).
-    bool waitReady()
-    {
-        while (!m_process.canReadLine()) {
-            if (!m_process.waitForReadyRead(20000))
-                return false;
-        }
-        return m_process.readLine().trimmed() == "ready";
-    }
-    void tell(const char* line)
-    {
-        m_process.write(line);
-        m_process.write("\n");
-        m_process.waitForBytesWritten(5000);
-    }
-    // Waits for the end and gives the exit code (-1 for a crash or a kill).
-    int finish()
-    {
-        if (!m_process.waitForFinished(20000))
-            return -2;
-        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
-    }
-    void kill()
-    {
-        ::kill(static_cast<pid_t>(m_process.processId()), SIGKILL);
-        m_process.waitForFinished(10000);
-    }
-
-private:
-    QProcess m_process;
-};
 
 class ProcessesTest : public qvw::test::QvwTest {
 protected:

@@ -7,6 +7,7 @@
 #include "DemoNames.h"
 #include "RecordBuilder.h"
 
+#include "data/RecordFileOps.h"
 #include "data/ValidationLayouts.h"
 #include "platform/Abort.h"
 #include "platform/FileNames.h"
@@ -60,8 +61,7 @@ public:
         : m_path(path), m_name(QString::fromLatin1(master.fileName))
     {
         recman::Engine& engine = recman::engine();
-        QFile::remove(path);
-        check(engine.create(path.toStdString(), L::fileDefinition(master), true), "create");
+        check(engine.create(path.toStdString(), L::fileDefinition(master), false), "create");
         check(engine.open(path.toStdString(), m_file), "open");
         check(m_file->beginTransaction(), "begin a transaction on");
     }
@@ -774,18 +774,22 @@ DemoResult writeDemo(const QString& dir, const DemoOptions& options)
         for (std::size_t i = 0; i < temps.size(); ++i) {
             const QString name = result.files[i].fileName;
             const QString existing = findNoCase(dir, name);
-            if (QFileInfo::exists(existing) && !QFile::remove(existing)) {
+            if (QFileInfo::exists(existing) && existing != joinPath(dir, name)
+                && deleteRecordFile(existing) != recman::Ok) {
                 result.message = QStringLiteral("%1 cannot be replaced.").arg(existing);
                 break;
             }
-            if (!QFile::rename(temps[i], joinPath(dir, name))) {
-                result.message = QStringLiteral("%1 cannot be renamed to %2.").arg(temps[i], joinPath(dir, name));
+            if (const int st = moveRecordFile(temps[i], joinPath(dir, name), true); st != recman::Ok) {
+                result.message = QStringLiteral("%1 cannot be renamed to %2: %3.")
+                                     .arg(temps[i], joinPath(dir, name), QString::fromLatin1(recman::statusText(st)));
                 break;
             }
         }
     }
-    for (const QString& t : temps)
-        QFile::remove(t);
+    for (const QString& t : temps) {
+        if (QFileInfo::exists(t))
+            deleteRecordFile(t);
+    }
     result.ok = result.message.isEmpty();
     return result;
 }
