@@ -5,7 +5,7 @@
 #include "platform/NamedMutex.h"
 #include "platform/WindowRegistry.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <memory>
 
 namespace qvw::companion {
@@ -33,7 +33,7 @@ int runCompanion(const QStringList& args, const QString& programDir)
     // The window is registered by now, so a companion started next finds it.
     startup.reset();
     form.start();
-    QCoreApplication::exec();
+    QApplication::exec();
     form.FormDestroy();
     return kEnded;
 }
