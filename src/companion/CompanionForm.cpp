@@ -14,7 +14,7 @@ namespace {
 
 using tracking::kSlot;
 
-bool find(const QString& id, TDynCharArr& record) { return FindEqualRecord(kSlot, id.toLatin1(), record); }
+bool findById(const QString& id, TDynCharArr& record) { return FindEqualRecord(kSlot, id.toLatin1(), record); }
 
 } // namespace
 
@@ -42,13 +42,15 @@ int TForm1::tickIntervalMs()
     return ok && ms > 0 ? ms : kTickMs;
 }
 
-TForm1::TForm1(const CompanionArgs& args, QString programDir, QObject* parent)
-    : QObject(parent),
+TForm1::TForm1(const CompanionArgs& args, QString programDir, QWidget* parent)
+    : QWidget(parent),
       m_args(args),
       m_programDir(std::move(programDir)),
       m_application(QStringLiteral("TApplication"), QString::fromLatin1(kApplicationTitle)),
       m_form(QString::fromLatin1(kClassName), QString::fromLatin1(kCaption), &m_application)
 {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromLatin1(kCaption));
     m_entryMessage = tracking::entryRunningMessage();
     m_companionMessage = tracking::companionRunningMessage();
     m_form.setMinimized(true);
@@ -139,15 +141,16 @@ void TForm1::trackingStep()
         registerStation();
         return;
     }
-    bool headerJustWritten = false;
-    if (!tracking::trackingFileOpen()) {
+    if (!tracking::trackingFileOpen())
         tracking::openTrackingFile(m_programDir);
-        TDynCharArr header;
-        if (!find(headerId(), header)) {
-            InsertRecord(kSlot, tracking::newHeader());
-            m_gatekeeper = true;
-            headerJustWritten = true;
-        }
+    // Every tick, not only when the file was opened: a header that went missing is put
+    // back, and the companion that wrote it keeps the cycle going.
+    bool headerJustWritten = false;
+    TDynCharArr header;
+    if (!findById(headerId(), header)) {
+        InsertRecord(kSlot, tracking::newHeader());
+        m_gatekeeper = true;
+        headerJustWritten = true;
     }
     bool stepDown = false;
     std::optional<long long> cycle;
@@ -163,7 +166,7 @@ void TForm1::trackingStep()
             // The header was not read this tick (an earlier tick stopped short of it):
             // stamp with what it holds now, never with a made-up number.
             TDynCharArr header;
-            if (find(headerId(), header))
+            if (findById(headerId(), header))
                 cycle = tracking::headerCycle(header);
         }
         if (cycle)
@@ -174,7 +177,7 @@ void TForm1::trackingStep()
 std::optional<long long> TForm1::lookAtCycle(bool headerJustWritten, bool& stepDown)
 {
     TDynCharArr header;
-    if (!find(headerId(), header))
+    if (!findById(headerId(), header))
         return std::nullopt;
     const std::optional<long long> read = tracking::headerCycle(header);
     if (!read)
@@ -215,7 +218,7 @@ void TForm1::refreshOwnRecord(long long cycle)
         const QByteArray data = tracking::formatData(
             tracking::kRefreshFormat, {m_args.workstationId, m_args.userName, QString::number(cycle)});
         TDynCharArr own;
-        if (find(m_args.workstationId, own))
+        if (findById(m_args.workstationId, own))
             UpdateRecord(kSlot, own, data);
         else
             InsertRecord(kSlot, data);
@@ -260,12 +263,12 @@ void TForm1::registerStation()
     tracking::openTrackingFile(m_programDir);
     QByteArray stamp(tracking::kFirstCycle);
     TDynCharArr header;
-    if (find(headerId(), header))
+    if (findById(headerId(), header))
         stamp = tracking::headerStamp(header);
     else
         InsertRecord(kSlot, tracking::newHeader());
     TDynCharArr own;
-    if (find(m_args.workstationId, own))
+    if (findById(m_args.workstationId, own))
         return;
     InsertRecord(kSlot, tracking::formatData(tracking::kRegistrationFormat,
                                               {m_args.workstationId, m_args.userName, QString::fromLatin1(stamp)}));
@@ -282,6 +285,7 @@ void TForm1::DefaultHandler(const WindowMessage& message)
         m_lastHereTick = clock().tickCount();
     } else if (*text == QLatin1String(tracking::kHalt)) {
         tracking::closeTrackingFile();
+        m_halted = true;
         endProgram();
     } else if (text->startsWith(QLatin1String(tracking::kGone)) && text->contains(m_args.workstationId)) {
         m_goneReceived = true;
@@ -296,6 +300,30 @@ void TForm1::deleteFileAfterWait()
     tracking::deleteTrackingFile(m_programDir); // a file still in use stays
 }
 
+bool TForm1::openForCleanUp()
+{
+    try {
+        tracking::openTrackingFile(m_programDir);
+        return true;
+    } catch (const Abort& failure) {
+        // No file, or one that cannot be read (its entry program has said so): there is
+        // no record to remove.
+        const tracking::FileCondition condition = tracking::examineTrackingFile(m_programDir);
+        if (condition != tracking::FileCondition::Missing && condition != tracking::FileCondition::Damaged)
+            showUnableToRemove(failure.message());
+        return false;
+    }
+}
+
+void TForm1::showUnableToRemove(const QString& failure) const
+{
+    showError(QStringLiteral("Unable to remove ") + m_args.workstationId + QStringLiteral(" from list of active users:\r\r") +
+              failure + QStringLiteral("\r\r") +
+              QStringLiteral("You may remove this user manually by going to the Workstation Users Entry and "
+                             "Maintenance screen.") +
+              QStringLiteral("\r\r") + QStringLiteral("If problems persist, contact NVX, Inc. for assistance."));
+}
+
 void TForm1::FormDestroy()
 {
     if (m_destroyed)
@@ -304,6 +332,13 @@ void TForm1::FormDestroy()
     m_ending = true;
     Timer1.stop();
     tracking::makeCurrent(m_programDir);
+    if (m_halted) {
+        // The entry program that said "Halt" takes care of the file: it has removed this
+        // station's record (a new workstation ID) or is about to delete the file
+        // (refreshing concurrent users). Opening it again would only be in its way, and
+        // there is no failure to report.
+        return;
+    }
     if (!m_cleanupNeeded) {
         if (tracking::trackingFileOpen()) {
             std::int64_t records = -1;
@@ -320,15 +355,19 @@ void TForm1::FormDestroy()
         }
         return;
     }
+    // The station is removed also when this companion ended before it first opened the
+    // file, or after it closed it: its entry program listed it before starting it.
+    if (!tracking::trackingFileOpen() && !openForCleanUp())
+        return;
     bool counted = false;
     try {
         TDynCharArr own;
-        if (find(m_args.workstationId, own)) {
+        if (findById(m_args.workstationId, own)) {
             DeleteRecord(kSlot);
             const std::int64_t records = RecordCount(kSlot);
             counted = true;
             TDynCharArr header;
-            if (records == 1 && find(headerId(), header)) {
+            if (records == 1 && findById(headerId(), header)) {
                 DeleteRecord(kSlot);
                 deleteFileAfterWait();
             }
@@ -340,11 +379,7 @@ void TForm1::FormDestroy()
         }
     } catch (const Abort& failure) {
         if (!counted)
-            showError(QStringLiteral("Unable to remove ") + m_args.workstationId +
-                      QStringLiteral(" from list of active users:\r\r") + failure.message() + QStringLiteral("\r\r") +
-                      QStringLiteral("You may remove this user manually by going to the Workstation Users Entry and "
-                                     "Maintenance screen.") +
-                      QStringLiteral("\r\r") + QStringLiteral("If problems persist, contact NVX, Inc. for assistance."));
+            showUnableToRemove(failure.message());
     }
     tracking::closeTrackingFile();
 }

@@ -16,6 +16,8 @@
 // A tick that stops early leaves a counter that has reached its count to fire at the
 // next tick that gets that far.
 //
+// The form is a real window that is never shown: other programs find it through the
+// window registry (class, caption, owner), and its message boxes appear on the desktop.
 // The program's main creates one form, runs the event loop until endRequested, then
 // calls FormDestroy. Tests drive Timer1Timer and DefaultHandler directly on a FakeClock.
 #pragma once
@@ -23,10 +25,10 @@
 #include "platform/MessageBus.h"
 #include "platform/WindowRegistry.h"
 
-#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QWidget>
 #include <cstdint>
 #include <optional>
 
@@ -46,7 +48,7 @@ struct CompanionArgs {
 // first is blank or no integer, the second is not two characters).
 std::optional<CompanionArgs> parseArguments(const QStringList& args);
 
-class TForm1 : public QObject {
+class TForm1 : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* kClassName = "TForm1";
@@ -71,7 +73,7 @@ public:
     // FormCreate: keeps the arguments, registers both messages and the windows (the
     // application window and this form, owned by it, created minimized and showing),
     // and notes the current tick as the last "Here".
-    TForm1(const CompanionArgs& args, QString programDir, QObject* parent = nullptr);
+    TForm1(const CompanionArgs& args, QString programDir, QWidget* parent = nullptr);
     // Runs FormDestroy when the program's main has not.
     ~TForm1() override;
 
@@ -84,7 +86,10 @@ public:
 
     void Timer1Timer();
     void DefaultHandler(const qvw::WindowMessage& message);
-    // The exit clean-up, with the companion's folder current; runs once.
+    // The exit clean-up, with the companion's folder current; runs once. Removes the
+    // station's record (opening the file first when this companion never had it open or
+    // closed it) and, the last one out, the file; after "Halt" it leaves the file to the
+    // entry program that said it.
     void FormDestroy();
 
     // State, for the program's main and for tests.
@@ -112,6 +117,10 @@ private:
     void refreshOwnRecord(long long cycle);
     void removeStaleRecords(long long limit);
     void deleteFileAfterWait();
+    // Opens the file for the exit clean-up; false (after the failure message when a
+    // record may be left behind) when it cannot be opened.
+    bool openForCleanUp();
+    void showUnableToRemove(const QString& failure) const;
     QString headerId() const;
 
     CompanionArgs m_args;
@@ -129,6 +138,7 @@ private:
     long long m_lastSeenCycle = -1;
     bool m_goneReceived = false;
     bool m_cleanupNeeded = true;
+    bool m_halted = false; // "Halt" ended it: the entry program deals with the file
     int m_failedRegistrations = 0;
 
     bool m_firstTick = true;

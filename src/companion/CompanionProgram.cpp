@@ -6,7 +6,7 @@
 #include "platform/TerminationSignals.h"
 #include "platform/WindowRegistry.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <memory>
 
 namespace qvw::companion {
@@ -37,7 +37,7 @@ int runCompanion(const QStringList& args, const QString& programDir)
     // The window is registered by now, so a companion started next finds it.
     startup.reset();
     form.start();
-    QCoreApplication::exec();
+    QApplication::exec();
     form.FormDestroy();
     return kEnded;
 }

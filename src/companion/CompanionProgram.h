@@ -20,7 +20,8 @@ enum ExitCode : int {
 };
 
 // Runs the companion with the arguments after the program name; the application object
-// must exist. `programDir` is the companion's own folder (where the tracking file is).
+// (a QApplication: the form is a window and failures are shown in message boxes) must
+// exist. `programDir` is the companion's own folder (where the tracking file is).
 int runCompanion(const QStringList& args, const QString& programDir);
 
 } // namespace qvw::companion

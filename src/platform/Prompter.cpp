@@ -1,5 +1,6 @@
 #include "platform/Prompter.h"
 
+#include <QCoreApplication>
 #include <QTextStream>
 
 namespace qvw {
@@ -21,10 +22,15 @@ public:
 };
 
 ConsolePrompter g_console;
+QString g_title;
 Prompter* g_default = &g_console;
 Prompter* g_prompter = nullptr;
 
 } // namespace
+
+void setApplicationTitle(const QString& title) { g_title = title; }
+
+QString applicationTitle() { return g_title.isEmpty() ? QCoreApplication::applicationName() : g_title; }
 
 void setDefaultPrompter(Prompter* p) { g_default = p ? p : &g_console; }
 

@@ -68,6 +68,12 @@ void setPrompter(Prompter* p); // not owned; nullptr restores the default
 // window system installs its QtPrompter.
 void setDefaultPrompter(Prompter* p);
 
+// The program's title ("Quorvel Remote"): the caption of a box that names none. It is
+// kept apart from Qt's application display name, which Qt would add to the caption of
+// every window on X11. Until one is set, the application's name.
+void setApplicationTitle(const QString& title);
+QString applicationTitle();
+
 // Shorthands for the common boxes.
 MsgButton showMessage(MsgKind kind, const QString& text, MsgButtons buttons = kOk);
 inline void showError(const QString& text) { showMessage(MsgKind::Error, text); }

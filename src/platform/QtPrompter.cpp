@@ -44,7 +44,7 @@ MsgButton QtPrompter::ask(const MessageRequest& request)
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     box.setText(text);
-    box.setWindowTitle(request.caption.isEmpty() ? QApplication::applicationDisplayName() : request.caption);
+    box.setWindowTitle(request.caption.isEmpty() ? applicationTitle() : request.caption);
     QMessageBox::StandardButtons set;
     for (const auto& m : kButtons)
         if (request.buttons & m.ours)
@@ -69,6 +69,14 @@ void installQtPrompter()
 {
     static QtPrompter p;
     setDefaultPrompter(&p);
+}
+
+void installProgramPrompter()
+{
+    if (qEnvironmentVariableIsEmpty("QVW_CONSOLE_PROMPTS"))
+        installQtPrompter();
+    else
+        setDefaultPrompter(nullptr);
 }
 
 } // namespace qvw

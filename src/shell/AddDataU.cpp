@@ -175,7 +175,10 @@ void TAddDataF::PathEBExit()
 
 bool TAddDataF::pathAccepted()
 {
-    const QString path = PathEB->text().trimmed();
+    // A relative path is shown and kept absolute, as the check will take it.
+    const QString path = absoluteEnteredPath(PathEB->text().trimmed(), m_request.baseDir);
+    if (path != PathEB->text().trimmed())
+        PathEB->setText(path);
     if (!path.isEmpty() && path == m_acceptedPath)
         return true;
     switch (checkEnteredPath(path, m_request.list)) {

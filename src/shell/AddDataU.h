@@ -24,6 +24,7 @@ struct AddDataRequest {
     DirectoryRows rows;  // the list as it stands (for the duplicate check; `selected` is the edited row)
     QString description; // Edit: the selected row's description
     QString startDir;    // where the folder list starts
+    QString baseDir;     // what a typed relative path is taken from (the program folder)
 };
 
 enum class AddDataOutcome {

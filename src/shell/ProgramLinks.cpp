@@ -55,7 +55,7 @@ void settingsCommand(TForm1& main, TRegStuffF& dialog)
     MainWindowHooks& h = main.hooks();
     SettingsCommandHooks hooks;
     hooks.confirmDiscardChanges = h.confirmDiscardChanges;
-    hooks.applyValidationOff = [&main] { main.applyValidationOffSwitches(); };
+    hooks.applyValidationOff = [&main] { main.validationTurnedOff(); };
     hooks.checkWorkstationIdChange = h.checkWorkstationIdChange;
     hooks.showWorkstationId = [&main](const QString& text) { main.WSIDiS->setText(text); };
     hooks.rebuildOtherUsersBatches = h.rebuildOtherUsersBatches;
@@ -232,10 +232,11 @@ BatchConnection connectionOf(ConnectResult result)
     return BatchConnection::EndProgram;
 }
 
-// The list follows the stored view choice and the validation switch of this run.
+// The list follows the view choice of the Options menu and the validation switch of
+// this run.
 void applyListOptions(TForm1& main)
 {
-    main.BatchListGrid->setDisplayFormat(batchlist::displayFormatOf(ReadSetting(QStringLiteral("DefaultDisplay"))));
+    main.BatchListGrid->setDisplayFormat(batchlist::displayFormatOf(main.choice(QStringLiteral("DefaultDisplay")).current()));
     main.BatchListGrid->setValidationOn(shellState().ValidationOn);
 }
 
@@ -303,6 +304,11 @@ TQVWDataMod* makeBatchDataModule(Startup& startup, BatchLink& b, TForm1& main)
     BatchAreaHooks hooks;
     hooks.putWorkingDate = [&main](const QDate& date) { main.DateEdit->setDate(date); };
     hooks.focusEntryScreen = [&main] { focusEntryScreen(main); };
+    // A half-typed entry must not stay over the emptied batch.
+    hooks.clearEntryScreen = [&main] {
+        if (auto* entry = main.findChild<EntryLinks*>(QString(), Qt::FindDirectChildrenOnly))
+            entry->ClearAllFields();
+    };
     b.area->setHooks(std::move(hooks));
 
     QPointer<BatchArea> area = b.area;

@@ -259,6 +259,10 @@ public:
 
     // Validation off: the lookups become plain fields and what needs them is disabled.
     void applyValidationOffSwitches();
+    // Validation was turned off while the program runs (the "&Validate" item or the
+    // settings dialog): the shell state, the batch tables' data module and the batch
+    // list follow, then the validation-off switches.
+    void validationTurnedOff();
 
     // ---- commands of this unit -----------------------------------------------------
     void ExitBitBtnClick();
@@ -269,6 +273,9 @@ public:
     void Increase331Click();   // Venti
     void Resettodefault1Click();
     void Validate1Click();
+    // The three "&Default View Batch Format" items ("1", "2" or "3"): checked, the batch
+    // list laid out anew, the choice stored.
+    void ClientName1Click(const QString& value);
     void TimerTimer();
     // The idle handler's steps, run whenever the message queue is empty.
     void runIdle();

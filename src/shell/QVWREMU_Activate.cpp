@@ -208,8 +208,8 @@ bool TForm1::startupReadLocations()
         state.ProgramDrive = driveLetter(m_programDir);
     }
     EnsureExportFolder(state);
-    if (!state.DataDir.isEmpty())
-        state.DataDir[0] = state.DataDir[0].toUpper();
+    // The original upper-cased the first character, its drive letter. Here a path keeps
+    // the spelling it was stored with: a folder "data" is not a folder "Data".
     return true;
 }
 

@@ -466,7 +466,7 @@ void TForm1::buildOptions()
             if (choice(QStringLiteral("EntryMode")).choose(QString::number(mode)))
                 applyCaseSelectionTabStops(mode);
         });
-    for (const char* setting : {"RndLimit", "DefaultDisplay", "DateFormat"}) {
+    for (const char* setting : {"RndLimit", "DateFormat"}) {
         for (const ChoiceEntry& e : kChoiceOptions) {
             if (qstrcmp(e.setting, setting) != 0)
                 continue;
@@ -475,6 +475,15 @@ void TForm1::buildOptions()
                 settings::ChoiceOption* opt = m_choices[QLatin1String(setting)].get();
                 connectCommand(QLatin1String(e.items[i]), [opt, value] { opt->choose(value); });
             }
+        }
+    }
+
+    for (const ChoiceEntry& e : kChoiceOptions) {
+        if (qstrcmp(e.setting, "DefaultDisplay") != 0)
+            continue;
+        for (int i = 0; i < 4 && e.items[i]; ++i) {
+            const QString value = QLatin1String(e.values[i]);
+            connectCommand(QLatin1String(e.items[i]), [this, value] { ClientName1Click(value); });
         }
     }
 

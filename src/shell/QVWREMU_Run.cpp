@@ -151,10 +151,7 @@ void TForm1::Validate1Click()
             showMessage(MsgKind::Information, QStringLiteral("Unable to reset the validation switch at this time.") + supportSuffix());
             return;
         }
-        shellState().ValidationOn = false;
-        if (m_dataMod)
-            m_dataMod->setValidationOn(false);
-        applyValidationOffSwitches();
+        validationTurnedOff();
         return;
     }
     const MsgButton answer = showMessage(
@@ -169,6 +166,29 @@ void TForm1::Validate1Click()
         return;
     }
     requestProgramEnd();
+}
+
+void TForm1::validationTurnedOff()
+{
+    shellState().ValidationOn = false;
+    if (m_dataMod)
+        m_dataMod->setValidationOn(false);
+    // Without validation the list shows client and case whatever the view choice.
+    BatchListGrid->setValidationOn(false);
+    BatchListGrid->SetUpBatchList(false);
+    applyValidationOffSwitches();
+}
+
+// ---- batch list view ----------------------------------------------------------------------
+
+void TForm1::ClientName1Click(const QString& value)
+{
+    settings::ChoiceOption& view = choice(QStringLiteral("DefaultDisplay"));
+    // The list takes the choice at once; a store that fails only loses it for the next start.
+    view.check(value);
+    BatchListGrid->setDisplayFormat(batchlist::displayFormatOf(value));
+    BatchListGrid->SetUpBatchList(false);
+    settings::storeChoice(view.name(), value);
 }
 
 // ---- screen sizes -----------------------------------------------------------------------

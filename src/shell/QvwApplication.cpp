@@ -13,15 +13,30 @@ QString escapedErrorMessage(const std::exception_ptr& error)
     } catch (const Abort& a) {
         return a.message();
     } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
+        // A failure without a text would give an empty box.
+        if (const QString text = QString::fromLocal8Bit(e.what()); !text.isEmpty())
+            return text;
     } catch (...) {
     }
     return QStringLiteral("An unknown error occurred.");
 }
 
+bool isSilentAbort(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const Abort& a) {
+        return a.message().isEmpty();
+    } catch (...) {
+    }
+    return false;
+}
+
 bool reportEscapedError(const std::exception_ptr& error)
 {
-    if (!error)
+    // An abort without a text comes from a step that has told the user already (or
+    // chose to say nothing): it only ends the action.
+    if (!error || isSilentAbort(error))
         return false;
     const QString message = escapedErrorMessage(error);
     // The list controls of the original raised "List index out of bounds" in harmless

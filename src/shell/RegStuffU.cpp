@@ -425,6 +425,7 @@ void TRegStuffF::openEntryDialog(DirectoryList list, bool edit)
     request.rows = rows;
     request.description = edit ? rows.current()->description : QString();
     request.startDir = rows.current() ? rows.current()->path : m_state.ProgramDir;
+    request.baseDir = m_state.ProgramDir;
     const AddDataResult result = editEntry(request);
     switch (result.outcome) {
     case AddDataOutcome::Saved:

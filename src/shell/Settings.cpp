@@ -140,6 +140,7 @@ bool SettingExists(const QString& name)
     case RegStatus::ValueAbsent:
         return false;
     case RegStatus::KeyAbsent:
+    case RegStatus::NoAccess: // no key can be opened without a registry
         inform(QStringLiteral("Unable to access the registry at this time.") + supportSuffix());
         return false;
     default:

@@ -5,6 +5,7 @@
 #include "data/RecordFileOps.h"
 #include "platform/Abort.h"
 #include "platform/FileNames.h"
+#include "platform/Process.h"
 #include "platform/Prompter.h"
 #include "platform/Registry.h"
 #include "recman/RecordManager.h"
@@ -178,6 +179,16 @@ PathAnswer checkEnteredPath(const QString& path, DirectoryList list)
     if (askYesNo(QStringLiteral("Do you want to exit QUORVEL remote?")))
         return PathAnswer::EndProgram;
     return PathAnswer::Declined;
+}
+
+QString absoluteEnteredPath(const QString& typed, const QString& baseDir)
+{
+    if (typed.isEmpty() || QDir::isAbsolutePath(typed))
+        return typed;
+    if (typed == QLatin1String("~") || typed.startsWith(QLatin1String("~/")))
+        return QDir::cleanPath(QDir::homePath() + typed.mid(1));
+    const QString base = baseDir.isEmpty() ? programDir() : baseDir;
+    return QDir::cleanPath(base + QLatin1Char('/') + typed);
 }
 
 EntryCheck checkNewEntry(const DirectoryRows& rows, int editRow, const DirectoryEntry& entry)

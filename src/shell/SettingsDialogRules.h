@@ -122,6 +122,12 @@ enum class PathAnswer {
 };
 PathAnswer checkEnteredPath(const QString& path, DirectoryList list);
 
+// A path as TAddDataF takes it: an absolute one as typed; a relative one made absolute
+// from `baseDir` (the program folder, which the programs make their current folder, or
+// the running program's folder when empty), and "~" as the home folder, so the list
+// never holds a path whose meaning depends on where the program happens to run.
+QString absoluteEnteredPath(const QString& typed, const QString& baseDir);
+
 // What TAddDataF's Save decides for a description and a path already accepted.
 enum class EntryCheck {
     Ok,

@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/NamedMutex.h"
 #include "platform/Process.h"
+#include "platform/Prompter.h"
 #include "platform/WindowRegistry.h"
 #include "shell/Diagnostics.h"
 #include "shell/MainWindowRules.h"
@@ -191,8 +192,10 @@ StartOutcome Startup::start()
 
     std::exception_ptr failure;
     try {
-        // 3: the application object's title (it carries no help file).
-        QGuiApplication::setApplicationDisplayName(QLatin1String(mainwindow::kApplicationTitle));
+        // 3: the application object's title (it carries no help file). Not Qt's display
+        // name: Qt would append it to every caption, and another copy looks for the main
+        // window by its exact caption.
+        setApplicationTitle(QLatin1String(mainwindow::kApplicationTitle));
         installProgramWideHooks();
         // 4
         m_splash = std::make_unique<TSplashForm>();

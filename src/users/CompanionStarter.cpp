@@ -30,6 +30,10 @@ bool StartCompanion(const CompanionLaunch& launch, CompanionStartRecord& record)
         started = startProgram(program, companionArguments(launch.workstationId, launch.userName), launch.programDir).ok;
     if (!started) {
         showError(QStringLiteral("Cannot access QVWREM2.  ") + supportSuffix());
+        // The watchdog tries again two minutes after this attempt: also after a first
+        // start that failed, whose record would otherwise say "never started" and keep
+        // the watchdog from ever looking.
+        record.CompanionLastContactTick = clock().tickCount();
         return false;
     }
     record.CompanionLastContactTick = clock().tickCount();

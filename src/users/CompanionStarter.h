@@ -16,7 +16,7 @@ namespace qvw {
 // Kept for the companion watchdog (WorkstationTracker::SendPresence); every successful
 // start resets the first three.
 struct CompanionStartRecord {
-    std::uint32_t CompanionLastContactTick = 0; // last start or message from the companion; 0 = never started
+    std::uint32_t CompanionLastContactTick = 0; // last start (or attempt) or message from the companion; 0 = never tried
     bool CompanionExecutingSeen = false;        // "Executing" arrived since the last start
     std::uint32_t CompanionLastCheckTick = 0;   // the watchdog's last look
     int NumLaunchChecks = 0;                    // restarts by the watchdog
@@ -42,8 +42,9 @@ struct CompanionLaunch {
 
 // Makes the program folder current and starts the companion. On success the start record
 // is reset (last contact := now, no "Executing" seen, no check yet) and true returned; on
-// failure the error "Cannot access QVWREM2.  ..." is shown and the program goes on
-// without the companion until the watchdog tries again. Bringing the entry program back
+// failure the error "Cannot access QVWREM2.  ..." is shown, the last contact becomes now
+// (so the watchdog tries again two minutes later, the first start included) and the
+// program goes on without the companion. Bringing the entry program back
 // to the front afterwards is the caller's (its window's) part.
 bool StartCompanion(const CompanionLaunch& launch, CompanionStartRecord& record = companionStartRecord());
 

@@ -241,6 +241,78 @@ bool createTrackingFile(const QString& programDir, QString& errorText)
     return false;
 }
 
+FileCondition examineTrackingFile(const QString& programDir, QString* error)
+{
+    const QString path = trackingFilePath(programDir);
+    if (!QFileInfo::exists(path))
+        return FileCondition::Missing;
+    std::unique_ptr<recman::RecordFile> file;
+    const int st = recman::engine().open(native(path), file);
+    if (st == recman::FileNotFound)
+        return FileCondition::Missing;
+    if (st == recman::FileLocked || st == recman::IncompatibleMode)
+        return FileCondition::Busy;
+    if (st != recman::Ok || !file) {
+        if (error)
+            *error = QStringLiteral("Btrieve status ") + QString::number(st) + QStringLiteral(".\r") +
+                     QString::fromLatin1(recman::statusText(st)) + QStringLiteral(".");
+        return FileCondition::Damaged;
+    }
+    const int keys = file->keyCount();
+    const int length = file->recordLength();
+    if (length == kRecordLength && keys == static_cast<int>(keySegments().size()))
+        return FileCondition::Usable;
+    if (error)
+        *error = QStringLiteral("The file holds records of ") + QString::number(length) + QStringLiteral(" bytes with ") +
+                 QString::number(keys) + QStringLiteral(" keys; a tracking file holds records of ") +
+                 QString::number(kRecordLength) + QStringLiteral(" bytes with 3 keys.");
+    return FileCondition::Damaged;
+}
+
+bool trackingFileInUse(const QString& programDir)
+{
+    const QString path = trackingFilePath(programDir);
+    if (slotHolds(path))
+        return true;
+    int fd = -1;
+    const Lock lock = lockFile(native(path), true, fd, nullptr);
+    if (fd >= 0)
+        ::close(fd);
+    return lock == Lock::Busy;
+}
+
+Replacement replaceTrackingFile(const QString& programDir, QString& error)
+{
+    error.clear();
+    const QString path = trackingFilePath(programDir);
+    if (slotHolds(path))
+        return Replacement::InUse;
+    if (!IsRecordFileOpen(kSlot))
+        releaseInUse();
+    // Under the exclusive "in use" lock no station can be opening the old file meanwhile;
+    // the record manager itself refuses a file that any process has open.
+    const std::string p = native(path);
+    int fd = -1;
+    const Lock lock = lockFile(p, true, fd, nullptr);
+    if (lock == Lock::Busy)
+        return Replacement::InUse;
+    recman::FileDefinition def;
+    def.recordLength = kRecordLength;
+    for (const TKeySegment& k : keySegments())
+        def.segments.push_back({.keyNumber = k.keyNumber, .position = k.position, .length = k.length,
+                                .duplicates = k.duplicates, .modifiable = k.modifiable,
+                                .autoincrement = k.autoincrement});
+    const int st = recman::engine().create(p, def, false);
+    if (fd >= 0)
+        ::close(fd);
+    if (st == recman::Ok)
+        return Replacement::Replaced;
+    if (st == recman::FileLocked)
+        return Replacement::InUse;
+    error = QString::fromLatin1(recman::statusText(st));
+    return Replacement::Failed;
+}
+
 void openTrackingFile(const QString& programDir)
 {
     const QString path = trackingFilePath(programDir);

@@ -86,6 +86,28 @@ std::vector<TKeySegment> keySegments();
 // than replaced under that station. False with the record manager's text otherwise.
 bool createTrackingFile(const QString& programDir, QString& errorText);
 
+// What an existing file is, looked at through the record manager without keeping it
+// open (never while slot 99 holds it).
+enum class FileCondition {
+    Missing, // there is no file
+    Usable,  // a record file laid out as the tracking file
+    Busy,    // another station holds it locked for the moment
+    Damaged, // no record file, unreadable, or laid out otherwise (`error` says how)
+};
+FileCondition examineTrackingFile(const QString& programDir, QString* error = nullptr);
+
+// True when a station (this program included) has the file open.
+bool trackingFileInUse(const QString& programDir);
+
+enum class Replacement {
+    Replaced, // a new, empty file has taken the old one's place
+    InUse,    // a station has the file open: nothing changed
+    Failed,   // the record manager refused (`error`); nothing changed
+};
+// Puts a new, empty tracking file in place of a damaged one, through the record manager,
+// unless a station has it open.
+Replacement replaceTrackingFile(const QString& programDir, QString& error);
+
 // Opens the file in slot 99 with key 1 current and takes the "in use" lock. Raises
 // Abort with the layer's text when it cannot be opened (a missing file included).
 void openTrackingFile(const QString& programDir);

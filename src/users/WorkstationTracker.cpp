@@ -60,6 +60,20 @@ const QString kLikelyCause = QStringLiteral(
     "  The most likely cause is that another user is currently running Quorvel Remote.  Make sure all other users "
     "have closed the program then try this operation again.  If problems persist, contact NVX, Inc. for assistance.");
 
+QString damagedFile(const QString& error)
+{
+    return QStringLiteral("The file WSUSERS.TRK in your program folder, which lists the workstations running Quorvel "
+                          "Remote, is damaged and cannot be read:") +
+           kCR + kCR + error + kCR + kCR +
+           QStringLiteral("Until it is replaced, Quorvel Remote cannot warn you when two workstations use the same "
+                          "workstation ID.");
+}
+
+const QString kOfferNewFile = QStringLiteral("\r\rDo you want to replace it with a new, empty list now?");
+const QString kFileInUse = QStringLiteral(
+    "\r\rIt cannot be replaced while another workstation has it open.  Have all users exit Quorvel Remote, then "
+    "start it again.");
+
 QByteArray key(const QString& text) { return text.toLatin1(); }
 
 // True when the record of key 1 `id` is found; it becomes the current record.
@@ -102,6 +116,37 @@ bool WorkstationTracker::openQuietly()
     }
 }
 
+bool WorkstationTracker::openOrReplaceDamaged()
+{
+    if (openQuietly())
+        return true;
+    // A damaged file keeps every station from checking its ID: said once per run, with
+    // the offer of a new file when no station has this one open.
+    QString error;
+    if (m_damageReported || tracking::examineTrackingFile(m_programDir, &error) != tracking::FileCondition::Damaged)
+        return false;
+    m_damageReported = true;
+    if (tracking::trackingFileInUse(m_programDir)) {
+        showWarning(damagedFile(error) + kFileInUse);
+        return false;
+    }
+    if (showMessage(MsgKind::Warning, damagedFile(error) + kOfferNewFile, kYesNo) != BtnYes)
+        return false;
+    const QString damage = error;
+    switch (tracking::replaceTrackingFile(m_programDir, error)) {
+    case tracking::Replacement::Replaced:
+        return openQuietly();
+    case tracking::Replacement::InUse: // a station opened it while the question was up
+        showWarning(damagedFile(damage) + kFileInUse);
+        return false;
+    case tracking::Replacement::Failed:
+        showError(QStringLiteral("A new WSUSERS.TRK could not be made in your program folder:") + kCR + kCR + error +
+                  supportSuffix());
+        return false;
+    }
+    return false;
+}
+
 WorkstationTracker::Registration WorkstationTracker::RegisterWorkstation(const QString& id, const QString& userName)
 {
     tracking::makeCurrent(m_programDir);
@@ -109,7 +154,7 @@ WorkstationTracker::Registration WorkstationTracker::RegisterWorkstation(const Q
         QString error;
         tracking::createTrackingFile(m_programDir, error); // an open that fails next says enough
     }
-    if (!openQuietly())
+    if (!openOrReplaceDamaged())
         return Registration::NotTracked;
     if (!duplicateCheck(id)) {
         tracking::closeTrackingFile();
@@ -267,7 +312,7 @@ WorkstationTracker::IdChange WorkstationTracker::CheckWorkstationIdChange(const 
         QString error;
         tracking::createTrackingFile(m_programDir, error);
     }
-    if (!openQuietly()) {
+    if (!openOrReplaceDamaged()) {
         tracking::postText(tracking::entryRunningMessage(), m_windowHandle, halt);
         return IdChange::Accepted;
     }

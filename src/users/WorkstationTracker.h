@@ -102,12 +102,16 @@ private:
     bool duplicateCheck(const QString& id);
     void listStation(const QString& id, const QString& userName);
     bool openQuietly();
+    // openQuietly; for a damaged file (the first time in this run) the warning and the
+    // offer of a new file, which is then opened.
+    bool openOrReplaceDamaged();
 
     QString m_programDir;
     CompanionStartRecord& m_record;
     Hooks m_hooks;
     quint64 m_windowHandle = 0;
     bool m_lastStation = false;
+    bool m_damageReported = false;
 };
 
 } // namespace qvw

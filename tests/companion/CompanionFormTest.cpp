@@ -308,7 +308,7 @@ TEST_F(FormTest, TheEntryProgramsTextsAreReadFromTheirFirst30Characters)
     EXPECT_EQ(form->LastHereTick(), fakeClock.tickCount());
 }
 
-TEST_F(FormTest, HaltClosesTheFileAndEnds)
+TEST_F(FormTest, HaltClosesTheFileAndEndsLeavingTheFileToTheEntryProgram)
 {
     makeForm();
     tickTo(1);
@@ -319,17 +319,83 @@ TEST_F(FormTest, HaltClosesTheFileAndEnds)
     tickTo(2);
     EXPECT_EQ(heard, (QStringList{"Executing", "Here"})) << "no more ticks";
 
-    // The clean-up then finds the file closed: its record stays and the failure is shown.
+    // The entry program that said "Halt" removes the record or the whole file itself;
+    // the clean-up once looked in the closed file and showed that as a failure.
     form->FormDestroy();
-    ASSERT_EQ(prompts.shown().size(), 1u);
-    EXPECT_EQ(prompts.last().kind, MsgKind::Error);
-    const QString text = prompts.last().text;
-    EXPECT_TRUE(text.startsWith("Unable to remove AB from list of active users:\r\rA record could not be located"))
-        << text.toStdString();
-    EXPECT_TRUE(text.endsWith("\r\rYou may remove this user manually by going to the Workstation Users Entry and "
-                              "Maintenance screen.\r\rIf problems persist, contact NVX, Inc. for assistance."))
-        << text.toStdString();
-    EXPECT_TRUE(readTracking(dir).has(kAB));
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(tracking::trackingFileOpen());
+    EXPECT_TRUE(readTracking(dir).has(kAB)) << "not touched";
+}
+
+// The exit clean-up once looked for the station's record without opening the file when
+// the companion had never opened it or had closed it: "Btrieve status 3", and the
+// station stayed listed.
+TEST_F(FormTest, TheExitRemovesTheStationAlsoWhenTheFileWasNotOpen)
+{
+    struct Case {
+        const char* name;
+        QList<QByteArray> others;
+        bool fileRemains;
+    } const cases[] = {
+        {"the last station", {}, false},
+        {"others still running", {stationBytes("CD", name40("Ann"), "       1")}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.reset();
+        tracking::deleteTrackingFile(dir);
+        prompts.clear();
+        // Listed by its entry program, which then left; the companion had not looked yet.
+        QList<QByteArray> records{header("       2"), stationBytes("AB", name40("John Smith"), "       2")};
+        records += c.others;
+        seedFile(records);
+        makeForm();
+        form->DefaultHandler(entryText("Gone - cleanup needed AB"));
+        ASSERT_FALSE(tracking::trackingFileOpen());
+        form->FormDestroy();
+        EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_FALSE(tracking::trackingFileOpen());
+        EXPECT_EQ(tracking::trackingFileExists(dir), c.fileRemains);
+        if (c.fileRemains) {
+            const TrackingSnapshot s = readTracking(dir);
+            EXPECT_FALSE(s.has(kAB));
+            EXPECT_TRUE(s.has(QStringLiteral("CD")));
+        }
+    }
+    // No file at all: nothing to remove, nothing to say.
+    form.reset();
+    tracking::deleteTrackingFile(dir);
+    prompts.clear();
+    makeForm();
+    form->FormDestroy();
+    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_FALSE(tracking::trackingFileExists(dir));
+}
+
+// The header was checked only when the file was opened, so a header deleted later was
+// never put back and the cycle stood still.
+TEST_F(FormTest, AHeaderThatGoesMissingIsPutBackAtTheNextTick)
+{
+    seedFile({header("       6"), stationBytes("CD", name40("Ann"), "       6")});
+    makeForm();
+    tickTo(1);
+    ASSERT_FALSE(form->Gatekeeper());
+    asOtherStation([] {
+        TDynCharArr r;
+        ASSERT_TRUE(FindEqualRecord(98, "!!", r));
+        DeleteRecord(98);
+    });
+    ASSERT_EQ(readTracking(dir).headers, 0);
+    tickTo(2);
+    TrackingSnapshot s = readTracking(dir);
+    EXPECT_EQ(s.headers, 1);
+    EXPECT_EQ(s.cycle, 1);
+    EXPECT_TRUE(form->Gatekeeper()) << "the companion that wrote it keeps the cycle going";
+    tickTo(8); // two looks at the cycle, at ticks 4 and 8
+    s = readTracking(dir);
+    EXPECT_EQ(s.headers, 1);
+    EXPECT_EQ(s.cycle, 3);
+    EXPECT_TRUE(s.has(QStringLiteral("CD")));
 }
 
 TEST_F(FormTest, AfterGoneItEndsOnceNoEntryProgramIsLeft)

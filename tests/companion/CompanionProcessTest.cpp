@@ -1,5 +1,6 @@
 // Real qvwrem2 processes sharing one program folder, each on a machine of its own (its
-// own runtime folder), with the tick shortened to 100 ms: arguments checked at start,
+// own runtime folder), with the tick shortened to 100 ms and their message boxes written
+// to standard error: arguments checked at start,
 // one companion per machine, "Halt" and "Gone", a station killed without exiting, the
 // gatekeeper killed, and eight stations keeping one consistent file.
 #include "../users/TrackingTestSupport.h"
@@ -80,15 +81,16 @@ TEST_F(ProcessTest, OneCompanionPerMachine)
     EXPECT_TRUE(first->running());
 }
 
-TEST_F(ProcessTest, HaltEndsTheCompanionLeavingItsRecord)
+TEST_F(ProcessTest, HaltEndsTheCompanionLeavingTheFileToTheEntryProgram)
 {
     const QString m = machine(QStringLiteral("one"));
     auto p = start(m, {"1", "AB", "Ann"});
     ASSERT_TRUE(waitForFile([](const TrackingSnapshot& s) { return s.has(QStringLiteral("AB")); }));
     postEntryText(m, QStringLiteral("Halt"));
     EXPECT_EQ(p->waitEnded(5000), companion::kEnded);
-    // With the file closed first, the clean-up cannot reach it and says so.
-    EXPECT_TRUE(p->errorOutput().contains(QStringLiteral("Unable to remove AB from list of active users:")));
+    // The entry program that said "Halt" deals with the file; the companion reports no
+    // failure for the record it leaves.
+    EXPECT_FALSE(p->errorOutput().contains(QStringLiteral("Unable to remove")));
     EXPECT_TRUE(readTracking(dir).has(QStringLiteral("AB")));
 }
 

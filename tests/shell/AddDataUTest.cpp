@@ -26,6 +26,7 @@ protected:
         two = folder(QStringLiteral("two"));
         request.rows.load({{QStringLiteral("One"), one}, {QStringLiteral("Two"), two}});
         request.startDir = one;
+        request.baseDir = env->path(); // stands for the program folder
     }
     // Prepared and shown, as the settings dialog opens it.
     void open(TAddDataF& dialog)
@@ -74,15 +75,21 @@ TEST_F(AddDataUTest, SaveRules)
         AddDataOutcome outcome;
         bool closed;
         QStringList boxes;
+        QString saved; // the path taken, when it is not the one typed
     };
     const QString three = folder(QStringLiteral("three"));
     const std::vector<Case> cases = {
-        {"new folder", false, "Three", three, AddDataOutcome::Saved, true, {}},
-        {"empty description only returns the focus", false, "  ", three, AddDataOutcome::Cancelled, false, {}},
+        {"new folder", false, "Three", three, AddDataOutcome::Saved, true, {}, {}},
+        {"empty description only returns the focus", false, "  ", three, AddDataOutcome::Cancelled, false, {}, {}},
         {"a second entry with a path in the list", false, "Again", two, AddDataOutcome::Cancelled, false,
-         {QStringLiteral("Directory path already exists")}},
+         {QStringLiteral("Directory path already exists")}, {}},
         {"editing a row keeps its own path", true, "Second", two + QStringLiteral("/"), AddDataOutcome::Saved, true,
-         {}},
+         {}, {}},
+        // A relative path meant whatever the current folder was when the list was read.
+        {"a relative path is taken from the program folder", false, "Three", QStringLiteral("three"),
+         AddDataOutcome::Saved, true, {}, three},
+        {"a relative path of a row already listed", false, "Again", QStringLiteral("two/"), AddDataOutcome::Cancelled,
+         false, {QStringLiteral("Directory path already exists")}, two},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,8 +106,9 @@ TEST_F(AddDataUTest, SaveRules)
         EXPECT_EQ(dialog.result().outcome, c.outcome);
         if (c.outcome == AddDataOutcome::Saved) {
             EXPECT_EQ(dialog.result().entry.description, QString::fromLatin1(c.description).trimmed());
-            EXPECT_EQ(dialog.result().entry.path, c.path);
+            EXPECT_EQ(dialog.result().entry.path, c.saved.isEmpty() ? c.path : c.saved);
         }
+        EXPECT_EQ(dialog.PathEB->text(), c.saved.isEmpty() ? c.path : c.saved) << "the path shown is the one taken";
         if (!c.closed && c.boxes.isEmpty()) {
             EXPECT_EQ(QApplication::focusWidget(), dialog.DescriptionEB);
         }

@@ -1,7 +1,7 @@
 // The batch and the validation tables linked into the main window: a first activation on
 // the host stand-in's demo validation files connects the workstation's batch, shows its
-// stored name and date and its newest transactions, and the Edit menu erases it after
-// "ERASE" is typed.
+// stored name and date and its newest transactions, the Edit menu erases it after
+// "ERASE" is typed, and the list follows the view choice and validation at once.
 #include "BatchTestSupport.h"
 #include "MainWindowFixture.h"
 
@@ -12,12 +12,17 @@
 #include "batch/EraseU.h"
 #include "data/DataLocations.h"
 #include "data/QVWDataModU.h"
+#include "entry/ComboBoxPlusU.h"
 #include "platform/Environment.h"
 #include "shell/ProgramLinks.h"
+#include "shell/RegStuffU.h"
 #include "shell/Startup.h"
 #include "DemoData.h"
 
 #include <QAction>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -148,10 +153,16 @@ TEST_F(BatchLinksTest, FirstActivationShowsTheBatchAndEraseEmptiesIt)
         EXPECT_EQ(eraseShown, 1);
         EXPECT_EQ(main->dataModule()->Batch_.recordCount(), 2);
 
+        // A half-typed entry is cleared away with the batch (it once stayed on the screen
+        // over the new, empty batch).
+        main->ClientCode->setText(QStringLiteral("1001"));
+        main->Description->setPlainText(QStringLiteral("Half typed"));
         eraseWord = QStringLiteral("ERASE");
         erase->trigger();
         EXPECT_EQ(eraseShown, 2);
         EXPECT_EQ(main->dataModule()->Batch_.recordCount(), 0);
+        EXPECT_TRUE(main->ClientCode->text().isEmpty());
+        EXPECT_TRUE(main->Description->toPlainText().isEmpty());
         EXPECT_TRUE(main->BatchListGrid->cellText(1, 10).trimmed().isEmpty());
         EXPECT_EQ(nameShown, 1) << "the emptied batch is named anew";
         EXPECT_EQ(main->LabelBatchNameIs->text(), QStringLiteral(" Fresh batch  "));
@@ -185,6 +196,68 @@ TEST_F(BatchLinksTest, AnEmptyBatchIsNamedAtTheFirstActivation)
         main->hide();
     }
     EXPECT_FALSE(programEndRequested());
+}
+
+// The view choice once reached the list only at the next connection, and validation
+// turned off in the settings dialog left the data module and the list as they were.
+TEST_F(BatchLinksTest, TheListFollowsTheViewChoiceAndValidationAtOnce)
+{
+    putTransactions(1);
+    ASSERT_TRUE(batchname::WriteBatchName(QStringLiteral("AB"), QStringLiteral("March work")));
+    struct Case {
+        const char* name;
+        std::function<void(Startup&, TForm1&)> turnOff;
+    } const cases[] = {
+        {"the Validate item", [](Startup&, TForm1& main) { main.action(QStringLiteral("Validate1"))->trigger(); }},
+        {"the settings dialog",
+         [](Startup& startup, TForm1& main) {
+             auto* dialog = qobject_cast<TRegStuffF*>(startup.object(QStringLiteral("TRegStuffF")));
+             ASSERT_NE(dialog, nullptr);
+             QTimer::singleShot(0, dialog, [dialog] {
+                 dialog->findChild<QRadioButton*>(QStringLiteral("ValidateRG1"))->click();
+                 dialog->SaveBBClick();
+             });
+             main.action(QStringLiteral("I"))->trigger();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearProgramEnd();
+        shellState() = ShellState{};
+        ASSERT_TRUE(WriteSetting(QStringLiteral("Validate"), QStringLiteral("Y")));
+        ASSERT_TRUE(WriteSetting(QStringLiteral("DefaultDisplay"), QStringLiteral("1")));
+        Startup startup(options());
+        linkProgramParts(startup);
+        ASSERT_EQ(startup.start(), StartOutcome::Running) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+        TForm1& main = *startup.mainWindow();
+        BatchListGrid& grid = *main.BatchListGrid;
+        ASSERT_TRUE(main.BatchConnected);
+        const auto shown = [&grid] {
+            QString columns;
+            for (int c : {2, 3, 4, 5})
+                columns += grid.columnWidth(c) > 0 ? QLatin1Char('x') : QLatin1Char('-');
+            return columns; // client, case, alternate ID, client name
+        };
+        EXPECT_EQ(shown(), QStringLiteral("xx--"));
+
+        main.action(QStringLiteral("AlternateIdentifier1"))->trigger();
+        EXPECT_EQ(shown(), QStringLiteral("--x-"));
+        EXPECT_TRUE(main.action(QStringLiteral("AlternateIdentifier1"))->isChecked());
+        EXPECT_EQ(ReadSetting(QStringLiteral("DefaultDisplay")), QStringLiteral("2"));
+        main.action(QStringLiteral("ClientName1"))->trigger();
+        EXPECT_EQ(shown(), QStringLiteral("---x"));
+        EXPECT_FALSE(main.action(QStringLiteral("AlternateIdentifier1"))->isChecked());
+        EXPECT_EQ(grid.cellText(1, 10).trimmed(), QStringLiteral("1")) << "the transaction is still listed";
+
+        c.turnOff(startup, main);
+        EXPECT_FALSE(programEndRequested()) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_FALSE(shellState().ValidationOn);
+        EXPECT_FALSE(main.dataModule()->validationOn());
+        EXPECT_FALSE(main.action(QStringLiteral("Validate1"))->isChecked());
+        EXPECT_EQ(shown(), QStringLiteral("xx--")) << "client and case whatever the choice";
+        EXPECT_EQ(ReadSetting(QStringLiteral("Validate")), QStringLiteral("N"));
+        main.hide();
+    }
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The exception filter of the application object: what a failure escaping a handler
-// shows, and that one beginning with "List " shows nothing. (The test binaries run a
+// shows, and that the silent abort and one beginning with "List " show nothing. (The test binaries run a
 // plain QApplication, so the filter is driven directly with the escaped failure.)
 #include "shell/QvwApplication.h"
 #include "TestSupport.h"
@@ -27,7 +27,7 @@ std::exception_ptr escaped(E e)
 
 } // namespace
 
-TEST_F(ExceptionFilterTest, ListErrorsAreDroppedAndEveryOtherIsShown)
+TEST_F(ExceptionFilterTest, SilentAbortsAndListErrorsAreDroppedAndEveryOtherIsShown)
 {
     struct Row {
         const char* name;
@@ -44,6 +44,11 @@ TEST_F(ExceptionFilterTest, ListErrorsAreDroppedAndEveryOtherIsShown)
          QStringLiteral("A record could not be located in the file.\r\rBtrieve status 3")},
         {"a standard exception", escaped(std::runtime_error("disk full")), QStringLiteral("disk full")},
         {"anything else", escaped(42), QStringLiteral("An unknown error occurred.")},
+        // The abort without a text ends an action whose step has already told the user
+        // why; the filter once showed it as an empty error box.
+        {"silent abort", escaped(Abort(QString())), QString()},
+        {"a standard exception without a text", escaped(std::runtime_error("")),
+         QStringLiteral("An unknown error occurred.")},
     };
     for (const auto& r : rows) {
         prompts.clear();

@@ -4,6 +4,7 @@
 #include "shell/SettingsDialogRules.h"
 
 #include "SettingsDialogFixture.h"
+#include "platform/Process.h"
 #include "shell/Settings.h"
 #include "shell/SettingsTable.h"
 
@@ -834,4 +835,31 @@ TEST_F(SettingsDialogRulesTest, EnteredPathThatDoesNotExist)
     prompts.clear();
     EXPECT_EQ(checkEnteredPath(env->path(), DirectoryList::Master), PathAnswer::Accepted);
     EXPECT_TRUE(prompts.texts().isEmpty());
+}
+
+// A relative path once went into the lists as typed, and the start-up's upper-casing of
+// its first letter then made "data" into a folder "Data" that does not exist.
+TEST(EnteredPaths, AreKeptAbsolute)
+{
+    const QString base = QStringLiteral("/srv/quorvel/program");
+    const QString home = QDir::homePath();
+    struct Case {
+        const char* name;
+        QString typed;
+        QString base;
+        QString taken;
+    } const cases[] = {
+        {"absolute, as typed", QStringLiteral("/srv/data/"), base, QStringLiteral("/srv/data/")},
+        {"absolute with its letter case", QStringLiteral("/srv/data"), base, QStringLiteral("/srv/data")},
+        {"relative, from the program folder", QStringLiteral("data"), base, base + QStringLiteral("/data")},
+        {"relative with dot parts", QStringLiteral("./data/../remote"), base, base + QStringLiteral("/remote")},
+        {"up from the program folder", QStringLiteral("../data"), base, QStringLiteral("/srv/quorvel/data")},
+        {"home folder", QStringLiteral("~/data"), base, home + QStringLiteral("/data")},
+        {"the home folder itself", QStringLiteral("~"), base, home},
+        {"no base: the running program's folder", QStringLiteral("data"), QString(),
+         QDir::cleanPath(programDir() + QStringLiteral("/data"))},
+        {"empty stays empty", QString(), base, QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(absoluteEnteredPath(c.typed, c.base), c.taken) << c.name;
 }

@@ -114,13 +114,14 @@ TEST_F(SettingsTest, SettingExistsCases)
     EXPECT_FALSE(SettingExists(QStringLiteral("LastBackup")));
     EXPECT_TRUE(prompts.shown().empty());
 
+    // The main key missing, and no registry to reach at all: both are a key that cannot
+    // be opened (the second once showed the message of a failed read).
     ASSERT_EQ(Registry().deleteKey(mainSettingsKey()), RegStatus::Ok);
     EXPECT_FALSE(SettingExists(QStringLiteral("LastBackup")));
     makeRegistryUnreachable();
     EXPECT_FALSE(SettingExists(QStringLiteral("LastBackup")));
-    EXPECT_EQ(prompts.texts(),
-              (QStringList{QStringLiteral("Unable to access the registry at this time.\r\rPlease call NVX, Inc. for assistance."),
-                           QStringLiteral("Unable to read or set the registry value'LastBackup' at this time.\r\rPlease call NVX, Inc. for assistance.")}));
+    const QString access = QStringLiteral("Unable to access the registry at this time.\r\rPlease call NVX, Inc. for assistance.");
+    EXPECT_EQ(prompts.texts(), (QStringList{access, access}));
 }
 
 TEST_F(SettingsTest, PrinterCodesFindTheirValues)

@@ -154,6 +154,21 @@ TEST_F(StartupTest, TheSplashStaysAtLeastEightSecondsAfterTheCheck)
     startup.mainWindow()->hide();
 }
 
+// The application title once went in as Qt's display name, which X11 captions then
+// carried as " — Quorvel Remote" after every window's own caption.
+TEST_F(StartupTest, TheApplicationTitleCaptionsBoxesButNoWindow)
+{
+    setUpWorkstation();
+    fakeClock.setAutoAdvance(100);
+    Startup startup(options());
+    ASSERT_EQ(startup.start(), StartOutcome::Running);
+    EXPECT_EQ(applicationTitle(), QStringLiteral("Quorvel Remote"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName()) << "no display name set";
+    ASSERT_NE(startup.mainWindow(), nullptr);
+    EXPECT_EQ(startup.mainWindow()->windowTitle(), mainwindow::mainWindowCaption());
+    startup.mainWindow()->hide();
+}
+
 TEST_F(StartupTest, WindowsAndDataModulesAreCreatedInTheirOrder)
 {
     setUpWorkstation();

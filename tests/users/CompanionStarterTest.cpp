@@ -1,6 +1,6 @@
 // Starting the companion: found beside the entry program, given the count, the ID and the
 // user name as three arguments that no blank or quote can split or extend, and the start
-// record reset; a missing companion is reported and changes nothing.
+// record reset; a missing companion is reported and tried again later.
 #include "TrackingTestSupport.h"
 
 #include "users/CompanionStarter.h"
@@ -94,16 +94,27 @@ TEST_F(StarterTest, StartsTheCompanionBesideWithItsThreeArgumentsAsTheyAre)
     EXPECT_TRUE(prompts.shown().empty());
 }
 
-TEST_F(StarterTest, AMissingCompanionIsReportedAndTheRecordKept)
+// The failed attempt counts for the watchdog's two minutes: a failed first start once
+// left the record at "never started", and the watchdog never tried again.
+TEST_F(StarterTest, AMissingCompanionIsReportedAndTriedAgainLater)
 {
-    record.CompanionLastContactTick = 5;
-    record.CompanionExecutingSeen = true;
-    record.CompanionLastCheckTick = 7;
-    EXPECT_FALSE(StartCompanion({dir, QStringLiteral("AB"), QString()}, record));
-    ASSERT_EQ(prompts.shown().size(), 1u);
-    EXPECT_EQ(prompts.last().kind, MsgKind::Error);
-    EXPECT_EQ(prompts.last().text, QStringLiteral("Cannot access QVWREM2.  \r\rPlease call NVX, Inc. for assistance."));
-    EXPECT_EQ(record.CompanionLastContactTick, 5u);
-    EXPECT_TRUE(record.CompanionExecutingSeen);
-    EXPECT_EQ(record.CompanionLastCheckTick, 7u);
+    struct Case {
+        const char* name;
+        std::uint32_t lastContact;
+    } const cases[] = {{"the first start", 0}, {"a later start", 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.clear();
+        record.CompanionLastContactTick = c.lastContact;
+        record.CompanionExecutingSeen = true;
+        record.CompanionLastCheckTick = 7;
+        fakeClock.advance(1000);
+        EXPECT_FALSE(StartCompanion({dir, QStringLiteral("AB"), QString()}, record));
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_EQ(prompts.last().kind, MsgKind::Error);
+        EXPECT_EQ(prompts.last().text, QStringLiteral("Cannot access QVWREM2.  \r\rPlease call NVX, Inc. for assistance."));
+        EXPECT_EQ(record.CompanionLastContactTick, fakeClock.tickCount());
+        EXPECT_TRUE(record.CompanionExecutingSeen) << "what the watchdog knew of a running companion stays";
+        EXPECT_EQ(record.CompanionLastCheckTick, 7u);
+    }
 }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace qvw;
@@ -179,6 +180,80 @@ TEST_F(TrackingFileTest, ADamagedFileIsReportedAndLeftAlone)
     f.close();
     // The failed open kept nothing that would count as a user of the file.
     EXPECT_EQ(tracking::deleteTrackingFile(dir), tracking::Removal::Deleted);
+}
+
+TEST_F(TrackingFileTest, AnExistingFileIsExaminedAndADamagedOneReplacedByAnEmptyOne)
+{
+    const QString path = dir + QStringLiteral("/WSUsers.Trk");
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        tracking::FileCondition condition;
+    } const cases[] = {
+        {"no file", [] {}, tracking::FileCondition::Missing},
+        {"a tracking file",
+         [&] {
+             QString error;
+             ASSERT_TRUE(tracking::createTrackingFile(dir, error));
+         },
+         tracking::FileCondition::Usable},
+        {"no record file",
+         [&] {
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("this is not a record file");
+         },
+         tracking::FileCondition::Damaged},
+        {"an empty file",
+         [&] {
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         },
+         tracking::FileCondition::Damaged},
+        {"a record file of another layout",
+         [&] {
+             QString error;
+             ASSERT_TRUE(CreateRecordFile(path, 54, 2, error, true, tracking::keySegments()));
+         },
+         tracking::FileCondition::Damaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        c.make();
+        QString error;
+        EXPECT_EQ(tracking::examineTrackingFile(dir, &error), c.condition);
+        EXPECT_EQ(error.isEmpty(), c.condition != tracking::FileCondition::Damaged) << error.toStdString();
+        if (c.condition != tracking::FileCondition::Damaged)
+            continue;
+        EXPECT_FALSE(tracking::trackingFileInUse(dir));
+        ASSERT_EQ(tracking::replaceTrackingFile(dir, error), tracking::Replacement::Replaced) << error.toStdString();
+        EXPECT_EQ(tracking::examineTrackingFile(dir), tracking::FileCondition::Usable);
+        const TrackingSnapshot s = readTracking(dir);
+        EXPECT_TRUE(s.exists);
+        EXPECT_EQ(s.headers, 0);
+        EXPECT_TRUE(s.records.empty());
+    }
+}
+
+TEST_F(TrackingFileTest, AFileInUseIsNotReplaced)
+{
+    QString error;
+    ASSERT_TRUE(tracking::createTrackingFile(dir, error));
+    tracking::openTrackingFile(dir);
+    InsertRecord(tracking::kSlot, tracking::newHeader());
+    EXPECT_TRUE(tracking::trackingFileInUse(dir)) << "this program's own use";
+    EXPECT_EQ(tracking::replaceTrackingFile(dir, error), tracking::Replacement::InUse);
+    tracking::closeTrackingFile();
+    {
+        Peer other(QStringLiteral("holdTrackingFile"), {dir});
+        ASSERT_EQ(other.readLine(), QStringLiteral("open"));
+        EXPECT_TRUE(tracking::trackingFileInUse(dir)) << "another station's use";
+        EXPECT_EQ(tracking::replaceTrackingFile(dir, error), tracking::Replacement::InUse);
+        EXPECT_EQ(other.quit(), 0);
+    }
+    EXPECT_EQ(readTracking(dir).headers, 1) << "the file is unchanged";
+    EXPECT_FALSE(tracking::trackingFileInUse(dir));
 }
 
 TEST_F(TrackingFileTest, DeletingFailsWhileAnyStationHasTheFileOpen)

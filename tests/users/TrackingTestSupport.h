@@ -134,7 +134,8 @@ inline QString installCompanion(const QString& dir)
     return target;
 }
 
-// A companion process on a machine of its own, with a short tick.
+// A companion process on a machine of its own, with a short tick. Its message boxes go
+// to its standard error (errorOutput) instead of waiting on the screen for an answer.
 class CompanionProcess {
 public:
     CompanionProcess(const QString& program, const QString& runtimeDir, const QStringList& args, int tickMs = 100)
@@ -142,6 +143,7 @@ public:
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert(QStringLiteral("QVW_RUNTIME_DIR"), runtimeDir);
         e.insert(QStringLiteral("QVW_COMPANION_TICK_MS"), QString::number(tickMs));
+        e.insert(QStringLiteral("QVW_CONSOLE_PROMPTS"), QStringLiteral("1"));
         m_proc.setProcessEnvironment(e);
         m_proc.start(program, args);
         m_proc.waitForStarted();

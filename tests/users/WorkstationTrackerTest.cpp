@@ -4,6 +4,7 @@
 #include "TrackingTestSupport.h"
 
 #include "platform/Registry.h"
+#include "recman/RecordManager.h"
 #include "platform/WindowRegistry.h"
 #include "shell/Settings.h"
 #include "users/WorkstationTracker.h"
@@ -241,15 +242,95 @@ TEST_F(TrackerTest, CancelEndsWithoutListingOrStartingTheCompanion)
     EXPECT_EQ(readTracking(dir).records.at(kAB).mid(4), stationBytes("AB", name40("Old"), "       1"));
 }
 
-TEST_F(TrackerTest, AFileThatCannotBeOpenedSkipsTheTrackingAndTheCompanion)
+// A damaged file once turned the duplicate check off for every station without a word.
+TEST_F(TrackerTest, ADamagedFileIsSaidOnceAndReplacedWhenTheUserAgrees)
 {
-    writeGarbage(dir + QStringLiteral("/WSUsers.Trk"));
+    struct Case {
+        const char* name;
+        bool recordFileOfOtherLayout; // else a file that is no record file
+        MsgButton answer;
+        WorkstationTracker::Registration registration;
+    } const cases[] = {
+        {"declined: no tracking this run", false, BtnNo, WorkstationTracker::Registration::NotTracked},
+        {"replaced: the station is listed", false, BtnYes, WorkstationTracker::Registration::Registered},
+        {"another layout, replaced", true, BtnYes, WorkstationTracker::Registration::Registered},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.clear();
+        starts = 0;
+        heard.clear();
+        tracking::closeTrackingFile();
+        QFile::remove(dir + QStringLiteral("/WSUsers.Trk"));
+        if (c.recordFileOfOtherLayout) {
+            recman::FileDefinition other;
+            other.recordLength = 20;
+            other.segments = {{.keyNumber = 0, .position = 1, .length = 4, .autoincrement = true}};
+            ASSERT_EQ(recman::engine().create(QFile::encodeName(dir + QStringLiteral("/WSUsers.Trk")).toStdString(),
+                                              other, true),
+                      recman::Ok);
+        } else {
+            writeGarbage(dir + QStringLiteral("/WSUsers.Trk"));
+        }
+        tracker = std::make_unique<WorkstationTracker>(dir, record); // a new run of the program
+        tracker->setHooks({.startCompanion = [this] { ++starts; }, .busyCursor = {}, .programEnding = {}});
+        tracker->setWindowHandle(listener->handle());
+        prompts.answer(c.answer);
+
+        EXPECT_EQ(tracker->RegisterWorkstation(kAB, QStringLiteral("John Smith")), c.registration);
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_EQ(prompts.last().kind, MsgKind::Warning);
+        EXPECT_EQ(prompts.last().buttons, kYesNo);
+        EXPECT_TRUE(prompts.last().text.startsWith(
+            "The file WSUSERS.TRK in your program folder, which lists the workstations running Quorvel Remote, is "
+            "damaged and cannot be read:\r\r"))
+            << prompts.last().text.toStdString();
+        EXPECT_TRUE(prompts.last().text.endsWith(
+            "\r\rUntil it is replaced, Quorvel Remote cannot warn you when two workstations use the same workstation "
+            "ID.\r\rDo you want to replace it with a new, empty list now?"));
+        tracker->CloseTrackingFile();
+
+        if (c.answer == BtnNo) {
+            EXPECT_EQ(starts, 0);
+            QFile f(dir + QStringLiteral("/WSUsers.Trk"));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("not a record file")) << "left as it was";
+            // Said once: the change of workstation ID later in the run goes on quietly.
+            QString id = QStringLiteral("EF");
+            EXPECT_EQ(tracker->CheckWorkstationIdChange(kAB, id), WorkstationTracker::IdChange::Accepted);
+            EXPECT_EQ(hear(1), QStringList{"Halt"});
+            EXPECT_EQ(prompts.shown().size(), 1u);
+        } else {
+            EXPECT_EQ(starts, 1);
+            const TrackingSnapshot s = readTracking(dir);
+            EXPECT_TRUE(s.exists);
+            EXPECT_EQ(s.headers, 1);
+            ASSERT_TRUE(s.has(kAB));
+            EXPECT_EQ(s.records.at(kAB).size(), 54);
+        }
+    }
+}
+
+TEST_F(TrackerTest, ADamagedFileAnotherStationHasOpenIsOnlyReported)
+{
+    seedFile(dir, {header("       3")});
+    auto other = std::make_unique<Peer>(QStringLiteral("holdTrackingFile"), QStringList{dir});
+    ASSERT_EQ(other->readLine(), QStringLiteral("open"));
+    writeGarbage(dir + QStringLiteral("/WSUsers.Trk")); // damaged under the running station
+
     EXPECT_EQ(tracker->RegisterWorkstation(kAB, QString()), WorkstationTracker::Registration::NotTracked);
     EXPECT_EQ(starts, 0);
-    EXPECT_TRUE(prompts.shown().empty());
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().kind, MsgKind::Warning);
+    EXPECT_EQ(prompts.last().buttons, kOk);
+    EXPECT_TRUE(prompts.last().text.endsWith(
+        "\r\rIt cannot be replaced while another workstation has it open.  Have all users exit Quorvel Remote, then "
+        "start it again."))
+        << prompts.last().text.toStdString();
     QFile f(dir + QStringLiteral("/WSUsers.Trk"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("not a record file"));
+    EXPECT_EQ(f.readAll(), QByteArray("not a record file")) << "not replaced under the other station";
+    EXPECT_EQ(other->quit(), 0);
 }
 
 // ---- presence and watchdog ----------------------------------------------------------
@@ -291,6 +372,33 @@ TEST_F(TrackerTest, WithoutExecutingTheCompanionIsStartedAgainWithin90To180Secon
     EXPECT_GE(restarts.first(), 90);
     EXPECT_LE(restarts.first(), 180);
     EXPECT_EQ(record.NumLaunchChecks, restarts.size());
+}
+
+// A first start that failed once left the record at "never started": the watchdog
+// never looked again and the station ran without its companion.
+TEST_F(TrackerTest, AFirstStartThatFailedIsTriedAgainByTheWatchdog)
+{
+    int attempts = 0;
+    tracker->setHooks({.startCompanion =
+                           [&] {
+                               ++attempts;
+                               StartCompanion({dir, kAB, QString()}, record); // no companion in the folder
+                           },
+                       .busyCursor = {},
+                       .programEnding = {}});
+    ASSERT_EQ(tracker->RegisterWorkstation(kAB, QString()), WorkstationTracker::Registration::Registered);
+    tracker->CloseTrackingFile();
+    ASSERT_EQ(attempts, 1);
+    int seconds = 0;
+    while (attempts == 1 && seconds < 300) {
+        seconds += 10;
+        fakeClock.advance(10000);
+        tracker->SendPresence(10000);
+    }
+    EXPECT_EQ(attempts, 2);
+    EXPECT_GE(seconds, 90);
+    EXPECT_LE(seconds, 130) << "within the watchdog's two minutes";
+    EXPECT_EQ(prompts.texts().count(QStringLiteral("Cannot access QVWREM2.  \r\rPlease call NVX, Inc. for assistance.")), 2);
 }
 
 TEST_F(TrackerTest, ExecutingOrTheStartupPhaseMeansNoRestart)
@@ -543,12 +651,14 @@ TEST_F(TrackerTest, RealStationsWithTheirCompanionsShareTheFile)
     const QString machine1 = env->mkdir(QStringLiteral("machine1"));
     const QByteArray savedTick = qgetenv("QVW_COMPANION_TICK_MS");
     qputenv("QVW_COMPANION_TICK_MS", "100");
+    qputenv("QVW_CONSOLE_PROMPTS", "1"); // a box of the companion must not wait on the screen
     std::unique_ptr<Peer> first;
     {
         OnMachine m(machine1);
         first = std::make_unique<Peer>(QStringLiteral("entryStation"), QStringList{dir, kAB, QStringLiteral("John Smith")});
     }
     qputenv("QVW_COMPANION_TICK_MS", savedTick);
+    qunsetenv("QVW_CONSOLE_PROMPTS");
     ASSERT_EQ(first->readLine(), QStringLiteral("registered"));
 
     // The companion announces itself to its entry program and, the only one running,
