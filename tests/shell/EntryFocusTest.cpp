@@ -141,6 +141,35 @@ TEST_F(EntryFocusTest, F9FromAFieldThatKeepsTheFocusStillRunsTheSavesOwnChecks)
     EXPECT_TRUE(readRecords(trin).empty());
 }
 
+TEST_F(EntryFocusTest, ABlankHoursOrRateAsksForAValueAndHoursStopAt99999)
+{
+    buildLists();
+    showWindow();
+    links->ClearAllFields();
+    for (TQVNumericSpinEdit* field : {w->Hours, w->Rate}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        prompts.clear();
+        field->setFocus(Qt::TabFocusReason);
+        field->setText(QString());
+        QTest::keyClick(field, Qt::Key_Tab);
+        // It said " is not valid." before: the control refused the blank itself.
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Please enter a value here.")});
+        EXPECT_EQ(w->focusWidget(), field) << focusName().toStdString();
+        field->setText(QStringLiteral("1.00"));
+    }
+
+    // 123456 hours used to be taken and fail only at the save ("Value exceeds allowable
+    // range."): the sixth whole digit is refused as it is typed.
+    prompts.clear();
+    w->Hours->setFocus(Qt::TabFocusReason);
+    w->Hours->selectAll();
+    QTest::keyClicks(w->Hours, QStringLiteral("123456"));
+    EXPECT_EQ(w->Hours->text(), QStringLiteral("   12345"));
+    QTest::keyClick(w->Hours, Qt::Key_Tab);
+    EXPECT_EQ(w->Hours->text(), QStringLiteral("12345.00"));
+    EXPECT_TRUE(prompts.shown().empty()) << shown();
+}
+
 TEST_F(EntryFocusTest, F5OpensTheBillableBoxThroughTheButtonsEntry)
 {
     showWindow();
