@@ -529,6 +529,29 @@ TEST_F(EntryLinksTest, HoursTimesRateGiveTheAmount)
     EXPECT_EQ(w->BillableAmount->text(), QStringLiteral("      300.00"));
 }
 
+TEST_F(EntryLinksTest, ACaseWithoutARateTakesTheAmountDownWithTheRate)
+{
+    // Another case whose rate search finds nothing set the rate to 0.00 but left the
+    // amount: 1.25 hours x 0.00 showed, and saved, 125.00.
+    buildLists();
+    auto type = [](EntryLineEdit* f, const char* text) {
+        f->setText(QLatin1String(text));
+        emit f->exited();
+    };
+    type(w->EmpCode, "JDS");
+    type(w->ClientCode, "ACME");
+    type(w->CaseSuffix, "1");
+    type(w->Hours, "    1.25");
+    type(w->Rate, "      100.00");
+    ASSERT_EQ(w->Amount->text(), QStringLiteral("      125.00"));
+    type(w->CaseSuffix, "2");
+    EXPECT_EQ(w->Rate->text(), QStringLiteral("        0.00"));
+    EXPECT_EQ(w->Amount->text(), QStringLiteral("        0.00"));
+    EXPECT_EQ(w->BillableAmount->text(), QStringLiteral("        0.00"));
+    EXPECT_EQ(w->Hours->text(), QStringLiteral("    1.25"));
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+}
+
 // ---- save --------------------------------------------------------------------------------
 
 TEST_F(EntryLinksTest, ATypedFeeIsSavedIntoTheBatchAndTheScreenReadiedForTheNext)
