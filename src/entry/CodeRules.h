@@ -106,6 +106,8 @@ private:
     // The grouping code is blank and not required: the rate when it may have depended on it.
     void blankGroup(EntryScreen& s, EntryControl next);
     bool validating() const { return m_options.Validate; }
+    // The client's record, empty when there is no such client or it cannot be read.
+    QByteArray clientRecordOf(const QString& code);
 
     EntryLookups& m_lookups;
     RateRules& m_rates;

@@ -42,6 +42,7 @@ protected:
         f.matter({.client = "HARBOR", .suffix = "77", .description = "Roof", .finance = '4'});
         f.matter({.client = "GHOST", .suffix = "88", .description = "No client"});
         f.matter({.client = "OLDCO", .suffix = "1", .description = "Trust", .finance = '5'});
+        f.matter({.client = "OLDCO", .suffix = "2", .description = "Custody", .finance = '8'});
         f.code('G', 'F', "L1", "Case assessment");
         f.code('G', 'D', "CF", "Court filing fees");
         f.code('G', 'X', "GN", "General");
@@ -178,6 +179,35 @@ TEST_F(CodeRulesTest, WithoutValidationOnlyTheBillableRuleRuns)
     EXPECT_TRUE(prompts.shown().empty());
     EXPECT_TRUE(screen.ClientName.isEmpty());
     EXPECT_EQ(screen.GroupCode, QStringLiteral("QQ"));
+}
+
+TEST_F(CodeRulesTest, WithoutValidationANewCaseStillStartsANewTransaction)
+{
+    // The case suffix's exit used to do nothing at all without validation: the screen
+    // stayed clean, so a transaction begun on another case of the same client could be
+    // dropped without the question.
+    buildLists();
+    options.Validate = false;
+    screen.ClientCode = QStringLiteral("ACME");
+    screen.CaseSuffix = QStringLiteral("1");
+    screen.rememberAll();
+    screen.entryClean = true;
+    screen.Hold = true;
+    screen.CaseSuffix = QStringLiteral("2");
+    EXPECT_EQ(codes.CaseSuffixExit(screen, EntryControl::GroupCode).focus, EntryControl::None);
+    EXPECT_FALSE(screen.entryClean);
+    EXPECT_FALSE(screen.Hold);
+    EXPECT_EQ(screen.CaseSuffix, QStringLiteral("2"));
+    EXPECT_EQ(screen.remembered().CaseSuffix, QStringLiteral("2"));
+    EXPECT_TRUE(screen.LabelCaseDesc.isEmpty()) << "nothing looked up";
+
+    // Left again unchanged: nothing is reset.
+    screen.entryClean = true;
+    screen.Hold = true;
+    codes.CaseSuffixExit(screen, EntryControl::GroupCode);
+    EXPECT_TRUE(screen.entryClean);
+    EXPECT_TRUE(screen.Hold);
+    EXPECT_TRUE(prompts.shown().empty());
 }
 
 // ---- clients --------------------------------------------------------------------------
@@ -436,6 +466,28 @@ TEST_F(CodeRulesTest, UnknownCaseIsAsked)
     EXPECT_TRUE(prompts.shown().empty());
 }
 
+TEST_F(CodeRulesTest, UnknownCaseTakenAnywayKeepsTheClientsOwnRequirement)
+{
+    // Yes to "No such Case" used to leave the requirement reset with the case fields, so a
+    // client that requires codes itself (ACME, "6") saved without them.
+    buildLists();
+    const struct {
+        const char* client;
+        int requirement;
+    } rows[] = {{"ACME", 6}, {"OLDCO", 0}}; // OLDCO's "8" leaves it to the case: none here
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.client);
+        screen.CaseSuffix.clear();
+        newFeeFor(r.client);
+        ebSetups.clear();
+        prompts.answer(BtnYes);
+        EXPECT_EQ(leaveCase("99").focus, EntryControl::None);
+        EXPECT_EQ(screen.ebRequirement, r.requirement);
+        EXPECT_EQ(screen.LabelEBFVisible, r.requirement != 0);
+        EXPECT_EQ(ebSetups, QList<int>{r.requirement}) << "the boxes are set up for it";
+    }
+}
+
 TEST_F(CodeRulesTest, BlankCaseSuffixSendsTheFocusToTheIdentifier)
 {
     buildLists();
@@ -493,6 +545,21 @@ TEST_F(CodeRulesTest, InactiveClientsCaseRequirementComesFromTheCase)
     screen.CaseSuffix.clear();
     codes.determineElectronicBilling(screen);
     EXPECT_EQ(screen.ebRequirement, 6);
+}
+
+TEST_F(CodeRulesTest, RequirementEightNamesNoCodes)
+{
+    // 8 to 15 name the same codes as 0 to 7: a case byte of "8" requires nothing.
+    buildLists();
+    newFeeFor("OLDCO");
+    leaveCase("2");
+    EXPECT_EQ(screen.ebRequirement, 8);
+    EXPECT_FALSE(screen.ebCodesRequired());
+    EXPECT_FALSE(screen.LabelEBFVisible);
+    for (int requirement = 0; requirement <= 15; ++requirement) {
+        screen.ebRequirement = requirement;
+        EXPECT_EQ(screen.ebCodesRequired(), requirement % 8 != 0) << requirement;
+    }
 }
 
 TEST_F(CodeRulesTest, AlternateIdentifierSelectsTheCase)
