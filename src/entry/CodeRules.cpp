@@ -16,6 +16,7 @@ namespace YCase = layout::YCase;
 namespace YClient = layout::YClient;
 
 const QString kClientNotFound = QStringLiteral("Client not found");
+const QString kEthicalWall = QStringLiteral("Ethical wall violation.\r\rSee your administrator.");
 
 bool isOneOf(EntryControl c, std::initializer_list<EntryControl> set)
 {
@@ -339,6 +340,30 @@ FieldExit CodeRules::CaseSuffixExit(EntryScreen& s, EntryControl next, const std
     return out;
 }
 
+FieldExit CodeRules::unleftCaseChecks(EntryScreen& s)
+{
+    FieldExit out;
+    const QString client = s.ClientCode.trimmed();
+    const QString suffix = s.CaseSuffix.trimmed();
+    if (!validating() || client.isEmpty() || suffix.isEmpty() || !s.changed(s.CaseSuffix, s.remembered().CaseSuffix))
+        return out;
+    ValidationFiles& files = m_lookups.files;
+    if (!files.FindCase(false, client, suffix) || files.caseRecord().size() < ValidationFiles::OlderCaseRecordLength)
+        return out;
+    const CaseInfo c = caseInfo(files.caseRecord());
+    const FieldExit rules = applyCaseStatusRules(s, c, EntryControl::SaveBitBtn, false, true);
+    if (rules.focus != EntryControl::None)
+        return rules;
+    s.remembered().CaseSuffix = suffix;
+    s.remembered().AltId = s.AltId.trimmed();
+    determineElectronicBilling(s, clientRecordOf(client), c.record);
+    if (ethicalWallViolation(c.record)) {
+        showMessage(MsgKind::Warning, kEthicalWall);
+        out.clearEntry = true;
+    }
+    return out;
+}
+
 FieldExit CodeRules::afterCaseAccepted(EntryScreen& s, const CaseInfo& c, EntryControl next, bool recalculate)
 {
     FieldExit out;
@@ -349,7 +374,7 @@ FieldExit CodeRules::afterCaseAccepted(EntryScreen& s, const CaseInfo& c, EntryC
     determineElectronicBilling(s, clientRecordOf(s.ClientCode), c.record);
 
     if (ethicalWallViolation(c.record)) {
-        showMessage(MsgKind::Warning, QStringLiteral("Ethical wall violation.\r\rSee your administrator."));
+        showMessage(MsgKind::Warning, kEthicalWall);
         out.clearEntry = true;
         return out;
     }

@@ -464,6 +464,10 @@ bool EntryLinks::ensureSaver()
                 now.refreshBatchList(keepPosition);
         };
         hooks.ClearAllFields = [this](entry::EntryState&) { ClearAllFields(); };
+        hooks.unleftCaseChecks = [this](entry::EntryState& s) {
+            ensureRules();
+            return m_codes->unleftCaseChecks(s);
+        };
         hooks.saveAllFields = [this](entry::EntryState& s) {
             s.rememberScreen();
             if (m_laterSaveHooks.saveAllFields)

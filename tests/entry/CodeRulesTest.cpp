@@ -646,6 +646,101 @@ TEST_F(CodeRulesTest, EthicalWallAlsoGuardsTheIdentifier)
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Ethical wall violation.\r\rSee your administrator.")});
 }
 
+// ---- the case exit's refusals at the save --------------------------------------------------
+
+enum class Unleft {
+    Accepted,  // the case is taken as the exit takes it
+    Refused,   // the case fields cleared, the first case-selection field next
+    Cleared,   // the ethical wall: the entry is to be cleared
+    Untouched, // nothing checked, nothing changed
+};
+
+struct UnleftCase {
+    const char* name;
+    const char* client;
+    const char* suffix;
+    bool alreadyLeft; // the suffix is the remembered one: its exit ran
+    bool editing;
+    bool validate;
+    char wall;
+    std::vector<MsgButton> answers;
+    std::vector<const char*> messages;
+    Unleft outcome;
+    int requirement; // after an acceptance
+};
+
+const UnleftCase kUnleft[] = {
+    {"closed_to_fees", "JONES", "2", false, false, true, ' ', {BtnOk},
+     {"This case is closed to fee and cost entry"}, Unleft::Refused, 0},
+    {"closed_refused", "ACME", "1001", false, false, true, ' ', {BtnNo}, {"This case is closed. Continue?"},
+     Unleft::Refused, 0},
+    {"frozen_refused", "JONES", "5", false, false, true, ' ', {BtnNo},
+     {"This case is frozen for all transaction entry.\r\rDo you wish to enter it anyway?"}, Unleft::Refused, 0},
+    {"receptor_accepted", "ACME", "2", false, false, true, ' ', {BtnYes},
+     {"This is a Receptor Case.  Do you want\rto add a transaction directly to it?\r\r"
+      "Select IGNORE to avoid seeing this message for the rest of the current session."},
+     Unleft::Accepted, 6},
+    {"ethical_wall", "JONES", "6", false, false, true, 'X', {BtnOk}, {"Ethical wall violation.\r\rSee your administrator."},
+     Unleft::Cleared, 0},
+    {"case_requirement_found", "HARBOR", "77", false, false, true, ' ', {}, {}, Unleft::Accepted, 4},
+    {"closed_edited_not_asked", "ACME", "1001", false, true, true, ' ', {}, {}, Unleft::Accepted, 6},
+    {"already_left", "JONES", "2", true, false, true, ' ', {}, {}, Unleft::Untouched, 0},
+    {"not_in_the_files", "JONES", "99", false, false, true, ' ', {}, {}, Unleft::Untouched, 0},
+    {"without_validation", "JONES", "2", false, false, false, ' ', {}, {}, Unleft::Untouched, 0},
+};
+
+class UnleftCaseTest : public CodeRulesTest, public ::testing::WithParamInterface<UnleftCase> {};
+
+TEST_P(UnleftCaseTest, TheSaveRunsTheCaseExitsRefusals)
+{
+    const UnleftCase& c = GetParam();
+    buildLists();
+    options.Validate = c.validate;
+    codes.setEthicalWallCode(QLatin1Char(c.wall));
+    newFeeFor(c.client);
+    screen.editing = c.editing;
+    screen.rememberAll();
+    screen.CaseSuffix = QLatin1String(c.suffix);
+    if (c.alreadyLeft)
+        screen.rememberAll();
+    for (MsgButton b : c.answers)
+        prompts.answer(b);
+
+    const FieldExit out = codes.unleftCaseChecks(screen);
+    QStringList expected;
+    for (const char* m : c.messages)
+        expected << QLatin1String(m);
+    EXPECT_EQ(prompts.texts(), expected);
+    EXPECT_EQ(prompts.unexpected(), 0);
+    EXPECT_EQ(out.clearEntry, c.outcome == Unleft::Cleared);
+    switch (c.outcome) {
+    case Unleft::Accepted:
+        EXPECT_EQ(out.focus, EntryControl::None);
+        EXPECT_EQ(screen.acceptedCaseSuffix, QLatin1String(c.suffix));
+        EXPECT_EQ(screen.remembered().CaseSuffix, QLatin1String(c.suffix));
+        EXPECT_FALSE(screen.LabelCaseDesc.isEmpty());
+        EXPECT_EQ(screen.ebRequirement, c.requirement);
+        break;
+    case Unleft::Refused:
+        EXPECT_EQ(out.focus, EntryControl::ClientCode);
+        EXPECT_TRUE(screen.CaseSuffix.isEmpty());
+        break;
+    case Unleft::Cleared:
+        EXPECT_EQ(out.focus, EntryControl::None);
+        break;
+    case Unleft::Untouched:
+        EXPECT_EQ(out.focus, EntryControl::None);
+        EXPECT_EQ(screen.CaseSuffix, QLatin1String(c.suffix));
+        EXPECT_TRUE(screen.LabelCaseDesc.isEmpty());
+        break;
+    }
+    // The rate is not searched again at the save.
+    EXPECT_EQ(screen.Rate, QStringLiteral("        0.00"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnleftCaseTest, ::testing::ValuesIn(kUnleft),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ElectronicBillingRequirementTest, ClientByteThenCaseByte)
 {
     struct Case {
