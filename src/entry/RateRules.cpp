@@ -174,8 +174,10 @@ bool RateRules::DetermineFeeRate(EntryScreen& s, EntryControl next)
 void RateRules::clearFeeRate(EntryScreen& s)
 {
     // The amount follows the rate here as after any rate found: hours x 0.00 is 0.00, not
-    // the amount of the rate that no longer applies.
+    // the amount of the rate that no longer applies. The "info" button, which names that
+    // rate, goes as it does when a rate is typed over.
     s.Rate = fieldText(0.0, kMoneyFieldLength);
+    s.rateInfoVisible = false;
     RecalculateAmount(s, AmountTarget::Amount);
     updateWriteUpDownLabel(s);
 }

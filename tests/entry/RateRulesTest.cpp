@@ -152,11 +152,13 @@ TEST_F(RateRulesTest, NothingFoundGivesZeroAndABlankRateCodeKeepsAnEditedRate)
         screen.Rate = money(123.0);
         screen.Amount = money(246.0);
         screen.BillableAmount = money(246.0);
+        screen.rateInfoVisible = true; // from an earlier rate
         EXPECT_FALSE(rates.DetermineFeeRate(screen, EntryControl::Hours));
         EXPECT_EQ(screen.Rate, money(r.rate));
         EXPECT_EQ(screen.Amount, money(2.0 * r.rate));
         EXPECT_EQ(screen.BillableAmount, money(2.0 * r.rate)) << "it followed the amount";
-        EXPECT_FALSE(screen.rateInfoVisible);
+        // The "info" button goes with the rate it named.
+        EXPECT_EQ(screen.rateInfoVisible, r.rate != 0.0);
     }
     EXPECT_TRUE(prompts.shown().empty());
 }

@@ -580,6 +580,7 @@ TEST_F(EntryLinksTest, ACaseWithoutARateTakesTheAmountDownWithTheRate)
     EXPECT_EQ(w->Amount->text(), QStringLiteral("        0.00"));
     EXPECT_EQ(w->BillableAmount->text(), QStringLiteral("        0.00"));
     EXPECT_EQ(w->Hours->text(), QStringLiteral("    1.25"));
+    EXPECT_TRUE(w->RateInfoBitBtn->isHidden());
     EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
 }
 
