@@ -16,6 +16,7 @@ namespace YCase = layout::YCase;
 namespace YClient = layout::YClient;
 
 const QString kClientNotFound = QStringLiteral("Client not found");
+const QString kEthicalWall = QStringLiteral("Ethical wall violation.\r\rSee your administrator.");
 
 bool isOneOf(EntryControl c, std::initializer_list<EntryControl> set)
 {
@@ -240,8 +241,7 @@ CodeRules::CaseInfo CodeRules::caseInfo(const QByteArray& record)
 FieldExit CodeRules::CaseSuffixExit(EntryScreen& s, EntryControl next, const std::optional<CaseListEntry>& chosen)
 {
     FieldExit out;
-    if (!validating() ||
-        isOneOf(next, {EntryControl::ClearBitBtn, EntryControl::SaveBitBtn, EntryControl::ExitBitBtn}))
+    if (isOneOf(next, {EntryControl::ClearBitBtn, EntryControl::SaveBitBtn, EntryControl::ExitBitBtn}))
         return out;
     RememberedValues& r = s.remembered();
     const bool caseChanged = s.changed(s.CaseSuffix, r.CaseSuffix);
@@ -249,6 +249,11 @@ FieldExit CodeRules::CaseSuffixExit(EntryScreen& s, EntryControl next, const std
     if (caseChanged)
         resetCaseFields(s, EntryControl::CaseSuffix);
     const QString suffix = s.CaseSuffix.trimmed();
+    if (!validating()) {
+        // Nothing to look the case up in; a new case still starts a new transaction.
+        r.CaseSuffix = suffix;
+        return out;
+    }
     if (suffix.isEmpty()) {
         r.CaseSuffix.clear();
         if (next == EntryControl::GroupCode && s.altIdCanFocus)
@@ -271,8 +276,10 @@ FieldExit CodeRules::CaseSuffixExit(EntryScreen& s, EntryControl next, const std
                 out.focus = EntryControl::CaseSuffix;
                 return out;
             }
-            // An unknown case: the save asks again.
+            // An unknown case: the save asks again. The client's own requirement of
+            // electronic bill codes still holds.
             r.CaseSuffix = suffix;
+            determineElectronicBilling(s, clientRecordOf(client), QByteArray());
             if (recalculate && !s.EmpCode.trimmed().isEmpty())
                 m_rates.DetermineFeeRate(s, next);
             return out;
@@ -333,6 +340,30 @@ FieldExit CodeRules::CaseSuffixExit(EntryScreen& s, EntryControl next, const std
     return out;
 }
 
+FieldExit CodeRules::unleftCaseChecks(EntryScreen& s)
+{
+    FieldExit out;
+    const QString client = s.ClientCode.trimmed();
+    const QString suffix = s.CaseSuffix.trimmed();
+    if (!validating() || client.isEmpty() || suffix.isEmpty() || !s.changed(s.CaseSuffix, s.remembered().CaseSuffix))
+        return out;
+    ValidationFiles& files = m_lookups.files;
+    if (!files.FindCase(false, client, suffix) || files.caseRecord().size() < ValidationFiles::OlderCaseRecordLength)
+        return out;
+    const CaseInfo c = caseInfo(files.caseRecord());
+    const FieldExit rules = applyCaseStatusRules(s, c, EntryControl::SaveBitBtn, false, true);
+    if (rules.focus != EntryControl::None)
+        return rules;
+    s.remembered().CaseSuffix = suffix;
+    s.remembered().AltId = s.AltId.trimmed();
+    determineElectronicBilling(s, clientRecordOf(client), c.record);
+    if (ethicalWallViolation(c.record)) {
+        showMessage(MsgKind::Warning, kEthicalWall);
+        out.clearEntry = true;
+    }
+    return out;
+}
+
 FieldExit CodeRules::afterCaseAccepted(EntryScreen& s, const CaseInfo& c, EntryControl next, bool recalculate)
 {
     FieldExit out;
@@ -340,17 +371,10 @@ FieldExit CodeRules::afterCaseAccepted(EntryScreen& s, const CaseInfo& c, EntryC
         s.AltId = layout::fieldTrimmed(c.record, YCase::AltID);
     s.remembered().AltId = s.AltId.trimmed();
 
-    QByteArray client;
-    try {
-        m_lookups.files.LookupClientName(s.ClientCode);
-        client = m_lookups.files.clientRecord();
-    } catch (const Abort&) {
-        // A client not in the file leaves the case's byte to decide.
-    }
-    determineElectronicBilling(s, client, c.record);
+    determineElectronicBilling(s, clientRecordOf(s.ClientCode), c.record);
 
     if (ethicalWallViolation(c.record)) {
-        showMessage(MsgKind::Warning, QStringLiteral("Ethical wall violation.\r\rSee your administrator."));
+        showMessage(MsgKind::Warning, kEthicalWall);
         out.clearEntry = true;
         return out;
     }
@@ -557,24 +581,31 @@ int CodeRules::electronicBillingRequirement(const QByteArray& clientRecord, cons
 void CodeRules::determineElectronicBilling(EntryScreen& s, const QByteArray& clientRecord, const QByteArray& caseRecord)
 {
     s.ebRequirement = electronicBillingRequirement(clientRecord, caseRecord);
-    s.LabelEBFVisible = s.ebRequirement > 0 && !isTrust(s.type);
+    s.LabelEBFVisible = s.ebCodesRequired() && !isTrust(s.type);
     if (m_hooks.electronicBillingSetup)
         m_hooks.electronicBillingSetup(s.ebRequirement);
 }
 
+QByteArray CodeRules::clientRecordOf(const QString& code)
+{
+    if (code.trimmed().isEmpty())
+        return {};
+    try {
+        m_lookups.files.LookupClientName(code);
+        return m_lookups.files.clientRecord();
+    } catch (const Abort&) {
+        // A client not in the file leaves the case's byte to decide.
+        return {};
+    }
+}
+
 void CodeRules::determineElectronicBilling(EntryScreen& s)
 {
+    if (!validating())
+        return;
     ValidationFiles& files = m_lookups.files;
-    QByteArray client;
+    const QByteArray client = clientRecordOf(s.ClientCode);
     QByteArray matter;
-    try {
-        if (!s.ClientCode.trimmed().isEmpty()) {
-            files.LookupClientName(s.ClientCode);
-            client = files.clientRecord();
-        }
-    } catch (const Abort&) {
-        // No client record: the case decides.
-    }
     if (!s.ClientCode.trimmed().isEmpty() && !s.CaseSuffix.trimmed().isEmpty() &&
         files.FindCase(false, s.ClientCode, s.CaseSuffix))
         matter = files.caseRecord();

@@ -53,6 +53,15 @@ public:
     FieldExit CaseSuffixExit(EntryScreen& s, EntryControl next, const std::optional<CaseListEntry>& chosen = {});
     // AltIdExit; `currentRow` is the drop-down's current row of CaseListByAltID (-1 none).
     FieldExit AltIdExit(EntryScreen& s, EntryControl next, int currentRow = -1);
+    // The case exit's refusals at the save, for a case suffix that was never left: its exit
+    // does not run towards Save, so F9 or Alt+S straight from the field would save a
+    // closed, frozen, receptor or walled-off case unasked. With validation, a case suffix
+    // that differs from the remembered one and names a case in the files goes through the
+    // case status rules, the electronic-billing requirement and the ethical wall as
+    // leaving the field would have taken it (the rate is not searched again). A refusal
+    // clears the case fields and names the field to focus; the ethical wall asks for the
+    // entry to be cleared. A case not in the files is left to the save's own question.
+    FieldExit unleftCaseChecks(EntryScreen& s);
     FieldExit GroupCodeExit(EntryScreen& s, EntryControl next);
     FieldExit GroupDescriptionExit(EntryScreen& s, EntryControl next);
 
@@ -106,6 +115,8 @@ private:
     // The grouping code is blank and not required: the rate when it may have depended on it.
     void blankGroup(EntryScreen& s, EntryControl next);
     bool validating() const { return m_options.Validate; }
+    // The client's record, empty when there is no such client or it cannot be read.
+    QByteArray clientRecordOf(const QString& code);
 
     EntryLookups& m_lookups;
     RateRules& m_rates;

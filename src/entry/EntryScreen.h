@@ -104,6 +104,9 @@ struct EntryScreen {
     QChar caseStatus1 = QLatin1Char(' '); // remembered case status marks
     QChar caseStatus2 = QLatin1Char(' ');
     int ebRequirement = 0;                // electronic-billing requirement, 0..15
+    // The requirement names codes: its low three bits (8 to 15 name the same as 0 to 7,
+    // so 8 names none).
+    bool ebCodesRequired() const { return (ebRequirement & 7) != 0; }
     QString acceptedClientCode;           // the client and case the marks belong to (trimmed)
     QString acceptedCaseSuffix;
     QString caseBillRateCode;             // the accepted case's billing rate code (2)

@@ -95,6 +95,18 @@ constexpr std::int64_t pow10(int n)
 // Integer digits a value in ten-thousandths can carry without overflow.
 constexpr int kMaxIntegerDigits = 14;
 
+// The width the number being typed takes once the field is left: its whole digits, the
+// point and the decimals the field adds, and the sign.
+int widthWhenLeft(const QString& content, const FieldShape& shape)
+{
+    const qsizetype dot = content.indexOf(QLatin1Char('.'));
+    int whole = 0;
+    for (qsizetype i = 0; i < (dot < 0 ? content.size() : dot); ++i)
+        whole += isAsciiDigit(content[i]) ? 1 : 0;
+    const int decimals = shape.decimals > 0 ? shape.decimals + 1 : 0;
+    return whole + decimals + (content.contains(QLatin1Char('-')) ? 1 : 0);
+}
+
 } // namespace
 
 int firstDigitPos(const QString& text)
@@ -122,6 +134,10 @@ TypingResult typeChar(const EditState& s, QChar typed, const FieldShape& shape)
         return refused(s);
     c.text.insert(c.caret, ch);
     ++c.caret;
+    // A whole digit or a sign the field could not show with its decimals is refused here,
+    // not found out when the number no longer fits (99999.99 in an hours field).
+    if (ch != QLatin1Char('.') && widthWhenLeft(c.text, shape) > shape.maxLength)
+        return refused(s);
     const bool movesOn = digit && dot >= 0 && c.caret > dot && c.caret == c.text.size() && shape.decimals > 0 &&
                          digitsAfter(c.text, dot) == shape.decimals;
     return result(c, shape, movesOn);
@@ -232,6 +248,9 @@ std::optional<QString> exitText(const QString& text, const FieldShape& shape)
     }
     if (negative)
         body += QLatin1Char('-');
+    // A number the field cannot show whole is not valid in it.
+    if (body.size() > shape.maxLength)
+        return std::nullopt;
     return body.rightJustified(shape.maxLength, QLatin1Char(' '));
 }
 

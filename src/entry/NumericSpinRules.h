@@ -37,7 +37,9 @@ int firstDigitPos(const QString& text);
 
 // A printable character typed into the field. Digits, "." and "-" are taken; any other
 // character counts as ".". Refused: a second "." or "-", a "." or "-" without room, a
-// digit into a full field, a decimal digit beyond `decimals`. A selection is replaced.
+// digit into a full field, a decimal digit beyond `decimals`, and a whole digit or "-"
+// that would leave no room for the point and the decimals added when the field is left
+// (an hours field of 8 takes at most 99999.99). A selection is replaced.
 TypingResult typeChar(const EditState& s, QChar c, const FieldShape& shape);
 // Backspace and Del: the character before (after) the caret, or the selection, goes; the
 // number stays right-justified.
@@ -60,7 +62,8 @@ std::optional<QString> stepText(const QString& text, std::int64_t increment, con
 // The text a field takes when it is left: blanks removed, a trailing "-" taken as the
 // sign; the number gets a decimal point and its missing decimals, a negative number its
 // minus sign at the end, and is right-justified in the field. nullopt when the text does
-// not read as a number (the caller shows "<text> is not valid.").
+// not read as a number or is then longer than the field (the caller shows "<text> is not
+// valid.").
 std::optional<QString> exitText(const QString& text, const FieldShape& shape);
 // The text the not-valid message names: the field's text without blanks.
 QString withoutBlanks(const QString& text);

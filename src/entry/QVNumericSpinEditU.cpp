@@ -188,6 +188,8 @@ void TQVNumericSpinEdit::contextMenuEvent(QContextMenuEvent* e)
 
 bool TQVNumericSpinEdit::exitChecks()
 {
+    if (m_blankToExitRule && text().trimmed().isEmpty())
+        return true;
     const std::optional<QString> t = numspin::exitText(text(), m_shape);
     if (!t) {
         ask(MsgKind::Error, numspin::withoutBlanks(text()) + QStringLiteral(" is not valid."), BtnRetry);

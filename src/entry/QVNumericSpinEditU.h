@@ -32,6 +32,11 @@ public:
     void setSmallIncrement(std::int64_t v) { m_small = v; }
     std::int64_t LargeIncrement() const { return m_large; }
     void setLargeIncrement(std::int64_t v) { m_large = v; }
+    // A field left blank passes the control's own check and is left to the field's exit
+    // rule, which asks for a value ("Please enter a value here." for hours and rates);
+    // otherwise a blank is " is not valid." like any text that is no number.
+    bool blankToExitRule() const { return m_blankToExitRule; }
+    void setBlankToExitRule(bool on) { m_blankToExitRule = on; }
 
     // Adds `increment` ten-thousandths to the number (the arrows and spin buttons); beeps
     // and changes nothing when the text is no number or the result does not fit.
@@ -55,6 +60,7 @@ private:
     numspin::FieldShape m_shape;
     std::int64_t m_small = 1000;
     std::int64_t m_large = 10000;
+    bool m_blankToExitRule = false;
     SpinButtons* m_buttons;
 };
 

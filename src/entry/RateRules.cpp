@@ -132,7 +132,7 @@ bool RateRules::DetermineFeeRate(EntryScreen& s, EntryControl next)
     const QString rateCode = caseRateCode(s);
     if (rateCode.trimmed().isEmpty()) {
         if (!s.editing)
-            s.Rate = fieldText(0.0, kMoneyFieldLength);
+            clearFeeRate(s);
         return false;
     }
 
@@ -167,8 +167,19 @@ bool RateRules::DetermineFeeRate(EntryScreen& s, EntryControl next)
                                    k.code1.trimmed(), rateCode.trimmed()},
                                next);
     }
-    s.Rate = fieldText(0.0, kMoneyFieldLength);
+    clearFeeRate(s);
     return false;
+}
+
+void RateRules::clearFeeRate(EntryScreen& s)
+{
+    // The amount follows the rate here as after any rate found: hours x 0.00 is 0.00, not
+    // the amount of the rate that no longer applies. The "info" button, which names that
+    // rate, goes as it does when a rate is typed over.
+    s.Rate = fieldText(0.0, kMoneyFieldLength);
+    s.rateInfoVisible = false;
+    RecalculateAmount(s, AmountTarget::Amount);
+    updateWriteUpDownLabel(s);
 }
 
 bool RateRules::applyFeeHit(EntryScreen& s, const FeeHit& found, EntryControl next)

@@ -8,7 +8,8 @@
 //   "D" + department (4) + "G" + group (4), then "M" + class (4) + "G" + group (4);
 //   otherwise (or without a group hit), with a case whose billing rate code is not blank:
 //   the employee rate (employee + rate code), then "D" + department (4) + "R" + rate code
-//   (2) + two blanks, then "M" + class (4) + "R" + rate code + two blanks; none: 0.00.
+//   (2) + two blanks, then "M" + class (4) + "R" + rate code + two blanks; none: 0.00
+//   (a new record whose case has no rate code too), and the amount follows it.
 //   The department and class are the employee record's 2 characters at positions 47 and
 //   49. A group-rate kind "H" or "M" is an hourly rate; anything else a fixed amount,
 //   which goes into the billable amount (the fixed-charge flag).
@@ -107,6 +108,8 @@ public:
 private:
     struct FeeHit;
     bool applyFeeHit(EntryScreen& s, const FeeHit& hit, EntryControl next);
+    // No fee rate applies: the rate becomes 0.00 and the amount is recalculated with it.
+    void clearFeeRate(EntryScreen& s);
     // The question before new values replace those of an edited record; true to apply.
     bool askApply(EntryScreen& s, double newRate, bool cost, bool fixed, EntryControl next) const;
     // Follows the amount with the billable amount, or warns it was written up or down.

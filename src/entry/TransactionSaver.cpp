@@ -107,6 +107,18 @@ SaveOutcome TransactionSaver::save(EntryState& s, SaveSender sender)
         return {SaveResult::Repeated, EntryControl::None, true};
     }
 
+    // The case exit's refusals, when the save was started from a case suffix never left.
+    if (m_hooks.unleftCaseChecks) {
+        const FieldExit caseExit = m_hooks.unleftCaseChecks(s);
+        if (caseExit.clearEntry) {
+            if (m_hooks.ClearAllFields)
+                m_hooks.ClearAllFields(s);
+            return refused(isFee(s.type) ? EntryControl::EmpCode : focusByMode(s, m_options.Mode));
+        }
+        if (caseExit.focus != EntryControl::None)
+            return refused(caseExit.focus);
+    }
+
     TitanTable& batch = m_dm.Batch_;
     const bool fee = isFee(s.type);
     prepareRecord(s);

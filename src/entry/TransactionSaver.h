@@ -3,7 +3,8 @@
 //
 // The save turns the screen (EntryState) into one transaction record of the batch table
 // Batch_ and its description lines in BatchDesc_ (TQVWDataMod), in this order:
-//   1. repeat guard: a save within 3 seconds of the last attempt only beeps;
+//   1. repeat guard: a save within 3 seconds of the last attempt only beeps; then the
+//      case exit's refusals for a case suffix the save was started from (unleftCaseChecks);
 //   2. electronic-billing codes a client or case requires;
 //   3. a running timer: the required fields first, then the timer's save block; otherwise
 //      the start and stop checks of a fee whose times are shown;
@@ -41,6 +42,7 @@
 #include "entry/EntryScreen.h"
 #include "entry/EntryState.h"
 #include "entry/FeeConfirmation.h"
+#include "entry/RateRules.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -91,6 +93,10 @@ struct SaveHooks {
     std::function<void(EntryState&)> EnableEditing;
 
     // --- the entry screen
+    // The case exit's refusals for a case suffix never left (CodeRules::unleftCaseChecks),
+    // run before the save's own checks: a focus refuses the save there, a clearing clears
+    // the entry (ClearAllFields) and refuses it.
+    std::function<FieldExit(EntryState&)> unleftCaseChecks;
     std::function<void(EntryState&)> ClearAllFields;
     // The electronic-billing setup of the task, activity and expense boxes.
     std::function<void(EntryState&)> electronicBillingSetup;

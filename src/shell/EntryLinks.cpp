@@ -222,10 +222,12 @@ QWidget* EntryLinks::moveOnTarget(TComboBoxPlus* combo, bool chosen)
     // The group fields.
     if (!(chosen || full) || commandActive || active == w.Expense)
         return nullptr;
-    if (m_state.ebRequirement != 0) {
-        if (fee)
+    // Only a requirement that names codes leads into the boxes (8 names none), and only
+    // into a box it shows (a cost whose requirement names no expense shows none).
+    if (m_state.ebCodesRequired()) {
+        if (fee && !(w.Task->isHidden() && w.Activity->isHidden()))
             return !w.Task->isHidden() ? static_cast<QWidget*>(w.Task) : w.Activity;
-        if (entry::isCost(type())) {
+        if (entry::isCost(type()) && !w.Expense->isHidden()) {
             setTabStop(w.Expense, true);
             return w.Expense;
         }
@@ -462,6 +464,10 @@ bool EntryLinks::ensureSaver()
                 now.refreshBatchList(keepPosition);
         };
         hooks.ClearAllFields = [this](entry::EntryState&) { ClearAllFields(); };
+        hooks.unleftCaseChecks = [this](entry::EntryState& s) {
+            ensureRules();
+            return m_codes->unleftCaseChecks(s);
+        };
         hooks.saveAllFields = [this](entry::EntryState& s) {
             s.rememberScreen();
             if (m_laterSaveHooks.saveAllFields)
@@ -626,6 +632,7 @@ bool EntryLinks::ensureRules()
     EntryLookups* lookups = m_lookups ? m_lookups() : nullptr;
     const bool built = lookups != nullptr;
     // Without built lists the rules still reset and clear the screen; they find nothing.
+    // Validation off builds none at start-up.
     if (!lookups) {
         if (!m_noLists)
             m_noLists = std::make_unique<EntryLookups>();
@@ -641,7 +648,7 @@ bool EntryLinks::ensureRules()
     // This workstation's ethical-wall character, read from the users list at start-up.
     const QString wall = remoteUsers().OwnEthicalWall.trimmed();
     m_codes->setEthicalWallCode(wall.isEmpty() ? QChar() : wall.front());
-    return built;
+    return built || !m_options.Validate;
 }
 
 void EntryLinks::fieldExit(EntryControl field)

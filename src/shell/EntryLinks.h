@@ -217,8 +217,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    // The rules over the current lists; false while none are built (the rules then work
-    // over empty lists).
+    // The rules over the current lists. False while validation is on and no lists are
+    // built: the lookups have nothing to look in. Validation off builds no lists, and the
+    // rules that need none (billable employee, case reset, amounts) run over empty ones.
     bool ensureRules();
     void readOptions();
     void clearAllFieldsSteps();

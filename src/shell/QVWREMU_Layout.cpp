@@ -170,6 +170,9 @@ void TForm1::buildControls()
         e->setSmallIncrement(100000);
         e->setLargeIncrement(1000000);
     }
+    // A blank hours or rate is refused by the field's own exit with its own words.
+    for (TQVNumericSpinEdit* e : {Hours, Rate})
+        e->setBlankToExitRule(true);
 
     m_content->resize(793 + 2 * kDesignOffset, 602 + 2 * kDesignOffset);
 

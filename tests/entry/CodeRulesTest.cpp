@@ -42,6 +42,7 @@ protected:
         f.matter({.client = "HARBOR", .suffix = "77", .description = "Roof", .finance = '4'});
         f.matter({.client = "GHOST", .suffix = "88", .description = "No client"});
         f.matter({.client = "OLDCO", .suffix = "1", .description = "Trust", .finance = '5'});
+        f.matter({.client = "OLDCO", .suffix = "2", .description = "Custody", .finance = '8'});
         f.code('G', 'F', "L1", "Case assessment");
         f.code('G', 'D', "CF", "Court filing fees");
         f.code('G', 'X', "GN", "General");
@@ -178,6 +179,35 @@ TEST_F(CodeRulesTest, WithoutValidationOnlyTheBillableRuleRuns)
     EXPECT_TRUE(prompts.shown().empty());
     EXPECT_TRUE(screen.ClientName.isEmpty());
     EXPECT_EQ(screen.GroupCode, QStringLiteral("QQ"));
+}
+
+TEST_F(CodeRulesTest, WithoutValidationANewCaseStillStartsANewTransaction)
+{
+    // The case suffix's exit used to do nothing at all without validation: the screen
+    // stayed clean, so a transaction begun on another case of the same client could be
+    // dropped without the question.
+    buildLists();
+    options.Validate = false;
+    screen.ClientCode = QStringLiteral("ACME");
+    screen.CaseSuffix = QStringLiteral("1");
+    screen.rememberAll();
+    screen.entryClean = true;
+    screen.Hold = true;
+    screen.CaseSuffix = QStringLiteral("2");
+    EXPECT_EQ(codes.CaseSuffixExit(screen, EntryControl::GroupCode).focus, EntryControl::None);
+    EXPECT_FALSE(screen.entryClean);
+    EXPECT_FALSE(screen.Hold);
+    EXPECT_EQ(screen.CaseSuffix, QStringLiteral("2"));
+    EXPECT_EQ(screen.remembered().CaseSuffix, QStringLiteral("2"));
+    EXPECT_TRUE(screen.LabelCaseDesc.isEmpty()) << "nothing looked up";
+
+    // Left again unchanged: nothing is reset.
+    screen.entryClean = true;
+    screen.Hold = true;
+    codes.CaseSuffixExit(screen, EntryControl::GroupCode);
+    EXPECT_TRUE(screen.entryClean);
+    EXPECT_TRUE(screen.Hold);
+    EXPECT_TRUE(prompts.shown().empty());
 }
 
 // ---- clients --------------------------------------------------------------------------
@@ -436,6 +466,28 @@ TEST_F(CodeRulesTest, UnknownCaseIsAsked)
     EXPECT_TRUE(prompts.shown().empty());
 }
 
+TEST_F(CodeRulesTest, UnknownCaseTakenAnywayKeepsTheClientsOwnRequirement)
+{
+    // Yes to "No such Case" used to leave the requirement reset with the case fields, so a
+    // client that requires codes itself (ACME, "6") saved without them.
+    buildLists();
+    const struct {
+        const char* client;
+        int requirement;
+    } rows[] = {{"ACME", 6}, {"OLDCO", 0}}; // OLDCO's "8" leaves it to the case: none here
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.client);
+        screen.CaseSuffix.clear();
+        newFeeFor(r.client);
+        ebSetups.clear();
+        prompts.answer(BtnYes);
+        EXPECT_EQ(leaveCase("99").focus, EntryControl::None);
+        EXPECT_EQ(screen.ebRequirement, r.requirement);
+        EXPECT_EQ(screen.LabelEBFVisible, r.requirement != 0);
+        EXPECT_EQ(ebSetups, QList<int>{r.requirement}) << "the boxes are set up for it";
+    }
+}
+
 TEST_F(CodeRulesTest, BlankCaseSuffixSendsTheFocusToTheIdentifier)
 {
     buildLists();
@@ -493,6 +545,21 @@ TEST_F(CodeRulesTest, InactiveClientsCaseRequirementComesFromTheCase)
     screen.CaseSuffix.clear();
     codes.determineElectronicBilling(screen);
     EXPECT_EQ(screen.ebRequirement, 6);
+}
+
+TEST_F(CodeRulesTest, RequirementEightNamesNoCodes)
+{
+    // 8 to 15 name the same codes as 0 to 7: a case byte of "8" requires nothing.
+    buildLists();
+    newFeeFor("OLDCO");
+    leaveCase("2");
+    EXPECT_EQ(screen.ebRequirement, 8);
+    EXPECT_FALSE(screen.ebCodesRequired());
+    EXPECT_FALSE(screen.LabelEBFVisible);
+    for (int requirement = 0; requirement <= 15; ++requirement) {
+        screen.ebRequirement = requirement;
+        EXPECT_EQ(screen.ebCodesRequired(), requirement % 8 != 0) << requirement;
+    }
 }
 
 TEST_F(CodeRulesTest, AlternateIdentifierSelectsTheCase)
@@ -578,6 +645,101 @@ TEST_F(CodeRulesTest, EthicalWallAlsoGuardsTheIdentifier)
     EXPECT_TRUE(codes.AltIdExit(screen, EntryControl::GroupCode).clearEntry);
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Ethical wall violation.\r\rSee your administrator.")});
 }
+
+// ---- the case exit's refusals at the save --------------------------------------------------
+
+enum class Unleft {
+    Accepted,  // the case is taken as the exit takes it
+    Refused,   // the case fields cleared, the first case-selection field next
+    Cleared,   // the ethical wall: the entry is to be cleared
+    Untouched, // nothing checked, nothing changed
+};
+
+struct UnleftCase {
+    const char* name;
+    const char* client;
+    const char* suffix;
+    bool alreadyLeft; // the suffix is the remembered one: its exit ran
+    bool editing;
+    bool validate;
+    char wall;
+    std::vector<MsgButton> answers;
+    std::vector<const char*> messages;
+    Unleft outcome;
+    int requirement; // after an acceptance
+};
+
+const UnleftCase kUnleft[] = {
+    {"closed_to_fees", "JONES", "2", false, false, true, ' ', {BtnOk},
+     {"This case is closed to fee and cost entry"}, Unleft::Refused, 0},
+    {"closed_refused", "ACME", "1001", false, false, true, ' ', {BtnNo}, {"This case is closed. Continue?"},
+     Unleft::Refused, 0},
+    {"frozen_refused", "JONES", "5", false, false, true, ' ', {BtnNo},
+     {"This case is frozen for all transaction entry.\r\rDo you wish to enter it anyway?"}, Unleft::Refused, 0},
+    {"receptor_accepted", "ACME", "2", false, false, true, ' ', {BtnYes},
+     {"This is a Receptor Case.  Do you want\rto add a transaction directly to it?\r\r"
+      "Select IGNORE to avoid seeing this message for the rest of the current session."},
+     Unleft::Accepted, 6},
+    {"ethical_wall", "JONES", "6", false, false, true, 'X', {BtnOk}, {"Ethical wall violation.\r\rSee your administrator."},
+     Unleft::Cleared, 0},
+    {"case_requirement_found", "HARBOR", "77", false, false, true, ' ', {}, {}, Unleft::Accepted, 4},
+    {"closed_edited_not_asked", "ACME", "1001", false, true, true, ' ', {}, {}, Unleft::Accepted, 6},
+    {"already_left", "JONES", "2", true, false, true, ' ', {}, {}, Unleft::Untouched, 0},
+    {"not_in_the_files", "JONES", "99", false, false, true, ' ', {}, {}, Unleft::Untouched, 0},
+    {"without_validation", "JONES", "2", false, false, false, ' ', {}, {}, Unleft::Untouched, 0},
+};
+
+class UnleftCaseTest : public CodeRulesTest, public ::testing::WithParamInterface<UnleftCase> {};
+
+TEST_P(UnleftCaseTest, TheSaveRunsTheCaseExitsRefusals)
+{
+    const UnleftCase& c = GetParam();
+    buildLists();
+    options.Validate = c.validate;
+    codes.setEthicalWallCode(QLatin1Char(c.wall));
+    newFeeFor(c.client);
+    screen.editing = c.editing;
+    screen.rememberAll();
+    screen.CaseSuffix = QLatin1String(c.suffix);
+    if (c.alreadyLeft)
+        screen.rememberAll();
+    for (MsgButton b : c.answers)
+        prompts.answer(b);
+
+    const FieldExit out = codes.unleftCaseChecks(screen);
+    QStringList expected;
+    for (const char* m : c.messages)
+        expected << QLatin1String(m);
+    EXPECT_EQ(prompts.texts(), expected);
+    EXPECT_EQ(prompts.unexpected(), 0);
+    EXPECT_EQ(out.clearEntry, c.outcome == Unleft::Cleared);
+    switch (c.outcome) {
+    case Unleft::Accepted:
+        EXPECT_EQ(out.focus, EntryControl::None);
+        EXPECT_EQ(screen.acceptedCaseSuffix, QLatin1String(c.suffix));
+        EXPECT_EQ(screen.remembered().CaseSuffix, QLatin1String(c.suffix));
+        EXPECT_FALSE(screen.LabelCaseDesc.isEmpty());
+        EXPECT_EQ(screen.ebRequirement, c.requirement);
+        break;
+    case Unleft::Refused:
+        EXPECT_EQ(out.focus, EntryControl::ClientCode);
+        EXPECT_TRUE(screen.CaseSuffix.isEmpty());
+        break;
+    case Unleft::Cleared:
+        EXPECT_EQ(out.focus, EntryControl::None);
+        break;
+    case Unleft::Untouched:
+        EXPECT_EQ(out.focus, EntryControl::None);
+        EXPECT_EQ(screen.CaseSuffix, QLatin1String(c.suffix));
+        EXPECT_TRUE(screen.LabelCaseDesc.isEmpty());
+        break;
+    }
+    // The rate is not searched again at the save.
+    EXPECT_EQ(screen.Rate, QStringLiteral("        0.00"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnleftCaseTest, ::testing::ValuesIn(kUnleft),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ElectronicBillingRequirementTest, ClientByteThenCaseByte)
 {

@@ -13,7 +13,6 @@
 #include "data/ValidationLayouts.h"
 #include "entry/CodeRules.h"
 #include "entry/EntryLookups.h"
-#include "entry/EntryOptionCommands.h"
 #include "entry/RateRules.h"
 #include "platform/Registry.h"
 #include "recman/RecordManager.h"

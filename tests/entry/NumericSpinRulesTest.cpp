@@ -64,8 +64,13 @@ TEST(NumericSpinRulesTest, TypingLikeACalculator)
         {"letter as a point, then a second refused", "", false, "1x2y", "     1.2", 3, false},
         {"trailing minus", "", false, "12-", "     12-", -1, false},
         {"second minus refused", "", false, "-1-", "      -1", 2, false},
-        {"full field refuses a digit", "", false, "123456789", "12345678", 8, false},
-        {"minus without room refused", "", false, "12345678-", "12345678", 8, false},
+        // 123456 would leave the hours field as "123456.00", which it cannot hold: the
+        // whole digits stop where the point and the decimals still fit.
+        {"a sixth whole digit refused", "", false, "123456", "   12345", 5, false},
+        {"the largest hours", "", false, "99999.99", "99999.99", -1, true},
+        {"a digit into a full field refused", "99999.99", false, "9", "99999.99", 0, false},
+        {"minus without room for the decimals refused", "", false, "12345-", "   12345", 5, false},
+        {"minus that fits with the decimals", "", false, "1234-", "   1234-", -1, false},
         {"backspace keeps the number right", "   12.50", false, "<<", "     12.", -1, false},
         {"backspace then retype the decimals", "   12.50", false, "<5", "   12.55", -1, true},
         {"backspace on empty refused", "", false, "<", "", 0, false},
@@ -100,6 +105,10 @@ TEST(NumericSpinRulesTest, CaretInsideTheNumber)
     EXPECT_FALSE(r.movesOn);
     s.cursor = 7; // between "5" and "0"
     EXPECT_FALSE(typeChar(s, QLatin1Char('3'), kHours).accepted);
+
+    // The largest hours take no further whole digit, wherever the caret is.
+    EXPECT_FALSE(typeChar(EditState{QStringLiteral("99999.99"), 0}, QLatin1Char('1'), kHours).accepted);
+    EXPECT_FALSE(typeChar(EditState{QStringLiteral("   99999"), 3}, QLatin1Char('1'), kHours).accepted);
 
     // A caret in the leading blanks counts as before the first digit.
     s.cursor = 1;
@@ -157,7 +166,9 @@ TEST(NumericSpinRulesTest, FormOnLeaving)
         {" 1 2 ", "   12.00"},
         {".5", "     .50"},
         {"0-", "    0.00"}, // a zero keeps no sign
-        {"123456", "123456.00"}, // longer than the field: shown whole, not cut
+        {"99999.99", "99999.99"},
+        {"1234-", "1234.00-"},
+        {"123456", std::nullopt}, // "123456.00" does not fit the field: not valid in it
         {"", std::nullopt},
         {"12a", std::nullopt},
         {"1.2.3", std::nullopt},

@@ -81,7 +81,7 @@ TEST_F(QVNumericSpinEditTest, RefusedKeysChangeNothing)
         {"second point", "1.2.", "     1.2"},
         {"third decimal", "1.234", "    1.23"},
         {"second minus", "-1-", "      -1"},
-        {"full field", "123456789", "12345678"},
+        {"whole digits past 99999", "123456", "   12345"},
         {"other characters as a point", "7,5", "     7.5"},
     };
     for (const auto& row : rows) {
@@ -134,11 +134,26 @@ TEST_F(QVNumericSpinEditTest, TextThatIsNoNumberKeepsTheField)
     ASSERT_TRUE(prompts.last().position.has_value());
     EXPECT_EQ(*prompts.last().position, hours->mapToGlobal(QPoint(0, 0)) + QPoint(99, 25)); // DownRight
 
-    // An emptied field is no number either.
+    // An emptied field is no number either ...
     hours->clear();
     QTest::keyClick(hours, Qt::Key_Tab);
     EXPECT_TRUE(hours->hasFocus());
     EXPECT_EQ(prompts.last().text, QStringLiteral(" is not valid."));
+
+    // ... unless the field's own exit rule asks for the value: then the blank passes.
+    prompts.clear();
+    hours->setBlankToExitRule(true);
+    hours->setText(QStringLiteral("        "));
+    QTest::keyClick(hours, Qt::Key_Tab);
+    EXPECT_TRUE(after->hasFocus());
+    EXPECT_EQ(exited.count(), 1);
+    EXPECT_TRUE(prompts.shown().empty());
+    // Text that is no number is still the control's to refuse.
+    enter();
+    hours->setText(QStringLiteral("   1-2"));
+    QTest::keyClick(hours, Qt::Key_Tab);
+    EXPECT_TRUE(hours->hasFocus());
+    EXPECT_EQ(prompts.last().text, QStringLiteral("1-2 is not valid."));
 }
 
 TEST_F(QVNumericSpinEditTest, IncrementsByKeyAndButton)
@@ -226,6 +241,9 @@ TEST_F(QVNumericSpinEditTest, ShapeOfARateField)
     EXPECT_EQ(hours->text(), QStringLiteral("       10.00"));
     hours->setAutoExit(false);
     hours->selectAll();
-    QTest::keyClicks(hours, QStringLiteral("123456789012"));
-    EXPECT_EQ(hours->text(), QStringLiteral("123456789012"));
+    // Nine whole digits and the decimals fill it (999999999.99 is the largest amount).
+    QTest::keyClicks(hours, QStringLiteral("1234567890"));
+    EXPECT_EQ(hours->text(), QStringLiteral("   123456789"));
+    QTest::keyClicks(hours, QStringLiteral(".99"));
+    EXPECT_EQ(hours->text(), QStringLiteral("123456789.99"));
 }

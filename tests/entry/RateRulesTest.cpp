@@ -129,23 +129,37 @@ INSTANTIATE_TEST_SUITE_P(Keys, FeeRateSearchTest, ::testing::ValuesIn(kSearch),
 
 TEST_F(RateRulesTest, NothingFoundGivesZeroAndABlankRateCodeKeepsAnEditedRate)
 {
-    // BCN has no employee rate for "02", and neither LT nor AS an "R02" key.
-    fee("BCN", "1", "");
-    screen.Rate = money(123.0);
-    EXPECT_FALSE(rates.DetermineFeeRate(screen, EntryControl::Hours));
-    EXPECT_EQ(screen.Rate, money(0.0));
-    EXPECT_FALSE(screen.rateInfoVisible);
-
-    // Case 2 has no billing rate code: a new record gets 0.00 ...
-    fee("JDS", "2", "");
-    screen.Rate = money(123.0);
-    rates.DetermineFeeRate(screen, EntryControl::Hours);
-    EXPECT_EQ(screen.Rate, money(0.0));
-    // ... an edited record keeps its rate.
-    screen.editing = true;
-    screen.Rate = money(123.0);
-    rates.DetermineFeeRate(screen, EntryControl::Hours);
-    EXPECT_EQ(screen.Rate, money(123.0));
+    // The amount goes with the rate: a rate set to 0.00 used to leave the amount of the
+    // rate before it, so 2.00 hours x 0.00 showed and saved 246.00.
+    const struct {
+        const char* name;
+        const char* employee;
+        const char* suffix;
+        bool editing;
+        double rate; // afterwards; the amount is 2.00 hours x it
+    } rows[] = {
+        // BCN has no employee rate for "02", and neither LT nor AS an "R02" key.
+        {"nothing found", "BCN", "1", false, 0.0},
+        {"nothing found for an edited record", "BCN", "1", true, 0.0},
+        // Case 2 has no billing rate code: a new record gets 0.00, an edited one keeps its rate.
+        {"no rate code, new record", "JDS", "2", false, 0.0},
+        {"no rate code, edited record", "JDS", "2", true, 123.0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        fee(r.employee, r.suffix, "");
+        screen.editing = r.editing;
+        screen.Rate = money(123.0);
+        screen.Amount = money(246.0);
+        screen.BillableAmount = money(246.0);
+        screen.rateInfoVisible = true; // from an earlier rate
+        EXPECT_FALSE(rates.DetermineFeeRate(screen, EntryControl::Hours));
+        EXPECT_EQ(screen.Rate, money(r.rate));
+        EXPECT_EQ(screen.Amount, money(2.0 * r.rate));
+        EXPECT_EQ(screen.BillableAmount, money(2.0 * r.rate)) << "it followed the amount";
+        // The "info" button goes with the rate it named.
+        EXPECT_EQ(screen.rateInfoVisible, r.rate != 0.0);
+    }
     EXPECT_TRUE(prompts.shown().empty());
 }
 

@@ -1118,6 +1118,52 @@ TEST_F(SaveTest, StartAndStopChecksCanRefuse)
     EXPECT_EQ(checks, 1);
 }
 
+TEST_F(SaveTest, TheCaseExitsRefusalsComeBeforeTheSavesOwnChecks)
+{
+    // A save started from a case suffix never left runs the case exit's refusals first
+    // (F9 from the case suffix used to save a closed or frozen case unasked); a refused
+    // case writes nothing and asks nothing further.
+    start();
+    FieldExit answer;
+    int checks = 0;
+    saver->hooks().unleftCaseChecks = [&](EntryState&) {
+        ++checks;
+        return answer;
+    };
+    const struct {
+        const char* name;
+        FieldExit exit;
+        SaveResult result;
+        EntryControl focus;
+        int clears;
+    } rows[] = {
+        {"refused: the first case-selection field", {EntryControl::ClientCode, false}, SaveResult::Refused,
+         EntryControl::ClientCode, 0},
+        {"ethical wall: the entry cleared, the employee next for a fee", {EntryControl::None, true},
+         SaveResult::Refused, EntryControl::EmpCode, 1},
+        {"accepted: saved", {}, SaveResult::Written, EntryControl::ClientCode, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        answer = r.exit;
+        clears = 0;
+        prompts.clear();
+        const std::size_t before = transactions().size();
+        EntryState s = feeScreen();
+        const SaveOutcome o = save(s);
+        EXPECT_EQ(o.result, r.result);
+        EXPECT_EQ(o.focus, r.focus);
+        EXPECT_EQ(clears, r.clears);
+        if (r.result == SaveResult::Refused) {
+            EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(transactions().size(), before) << "nothing written";
+        } else {
+            EXPECT_EQ(transactions().size(), before + 1);
+        }
+    }
+    EXPECT_EQ(checks, 3);
+}
+
 TEST_F(SaveTest, TimeSegmentIsWrittenOnlyForAWrittenFeeWithAStartTime)
 {
     CountingFaultEngine engine;

@@ -494,22 +494,42 @@ TEST_F(BillingCodeLinksTest, EnterWithoutEnterKeySavesMovesOnFromABoxAsTab)
               QStringList{QStringLiteral("The code ZZZZ is not in the table. Please make a different selection.")});
 }
 
-TEST_F(BillingCodeLinksTest, ACaseNotInTheFilesTakenAnywayRequiresNoCodes)
+TEST_F(BillingCodeLinksTest, ACaseNotInTheFilesTakenAnywayKeepsTheClientsOwnRequirement)
 {
+    // Answering Yes to "No such Case" used to drop the requirement of client SIX itself,
+    // so its fee saved without the codes it requires.
     typeTransaction(TransactionType::Fee, "SIX", "1");
     ASSERT_TRUE(billing.codesRequired());
-    // Another case of the same client, not in the validation files: the user takes it.
     prompts.answer(BtnYes);
     w->CaseSuffix->setText(QStringLiteral("9"));
     emit w->CaseSuffix->exited();
-    ASSERT_FALSE(prompts.shown().empty());
-    EXPECT_FALSE(billing.codesRequired());
-    EXPECT_TRUE(w->LabelEBF->isHidden());
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("No such Case!  Continue?")});
+    EXPECT_TRUE(billing.codesRequired());
+    EXPECT_FALSE(w->LabelEBF->isHidden());
+    EXPECT_FALSE(w->Task->isHidden());
+    EXPECT_FALSE(w->Activity->isHidden());
 
-    // The save asks about the case, not about codes.
     prompts.clear();
     cases.known << QStringLiteral("SIX/9");
+    const std::size_t before = readRecords(trin).size();
     save();
-    for (const QString& text : prompts.texts())
-        EXPECT_FALSE(text.contains(QStringLiteral("code is required"))) << text.toStdString();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("A task code is required.")});
+    EXPECT_EQ(readRecords(trin).size(), before) << "nothing written";
+
+    // A client whose cases decide: a case not in the files requires nothing.
+    links->ClearAllFields();
+    prompts.clear();
+    typeTransaction(TransactionType::Fee, "EIGHT", "4");
+    ASSERT_TRUE(billing.codesRequired());
+    prompts.clear();
+    prompts.answer(BtnYes);
+    w->CaseSuffix->setText(QStringLiteral("9"));
+    emit w->CaseSuffix->exited();
+    EXPECT_FALSE(billing.codesRequired());
+    EXPECT_TRUE(w->LabelEBF->isHidden());
+    prompts.clear();
+    cases.known << QStringLiteral("EIGHT/9");
+    save();
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(readRecords(trin).size(), before + 1);
 }

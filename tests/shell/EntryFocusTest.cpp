@@ -141,6 +141,86 @@ TEST_F(EntryFocusTest, F9FromAFieldThatKeepsTheFocusStillRunsTheSavesOwnChecks)
     EXPECT_TRUE(readRecords(trin).empty());
 }
 
+TEST_F(EntryFocusTest, F9StraightFromTheCaseSuffixStillRunsTheCaseChecks)
+{
+    // The case suffix's exit does not run towards Save, and the save only checked that
+    // the case exists: F9 from the field saved a case closed to fees or frozen unasked.
+    buildLists([](MasterFiles& f) {
+        f.matter({.client = "ACME", .suffix = "5", .description = "Closed to fees", .status1 = 'P'});
+        f.matter({.client = "ACME", .suffix = "6", .description = "Frozen", .status2 = 'F'});
+    });
+    openBatch();
+    cases.known << QStringLiteral("ACME/5") << QStringLiteral("ACME/6");
+    showWindow();
+    const QString frozen =
+        QStringLiteral("This case is frozen for all transaction entry.\r\rDo you wish to enter it anyway?");
+    const struct {
+        const char* name;
+        const char* suffix;
+        MsgButton answer;
+        QString message;
+        bool written;
+    } rows[] = {
+        {"closed to fees", "5", BtnOk, QStringLiteral("This case is closed to fee and cost entry"), false},
+        {"frozen, not entered", "6", BtnNo, frozen, false},
+        {"frozen, entered anyway", "6", BtnYes, frozen, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        links->ClearAllFields();
+        prompts.clear();
+        fakeClock.advance(4000); // no repeated save
+        const std::size_t before = readRecords(trin).size();
+        w->DateEdit->setDate(QDate(2026, 3, 2));
+        w->EmpCode->setText(QStringLiteral("JDS"));
+        emit w->EmpCode->exited();
+        w->ClientCode->setText(QStringLiteral("ACME"));
+        emit w->ClientCode->exited();
+        w->CaseSuffix->setFocus();
+        w->CaseSuffix->setText(QLatin1String(r.suffix));
+        prompts.answer(r.answer);
+        pressKey(w->CaseSuffix, Qt::Key_F9);
+
+        ASSERT_FALSE(prompts.shown().empty()) << shown();
+        EXPECT_EQ(prompts.texts().front(), r.message) << shown();
+        EXPECT_EQ(readRecords(trin).size(), before + (r.written ? 1 : 0)) << shown();
+        if (!r.written) {
+            EXPECT_EQ(prompts.shown().size(), 1u) << shown();
+            EXPECT_TRUE(w->CaseSuffix->text().isEmpty());
+            EXPECT_EQ(w->focusWidget(), w->ClientCode) << focusName().toStdString();
+        }
+    }
+}
+
+TEST_F(EntryFocusTest, ABlankHoursOrRateAsksForAValueAndHoursStopAt99999)
+{
+    buildLists();
+    showWindow();
+    links->ClearAllFields();
+    for (TQVNumericSpinEdit* field : {w->Hours, w->Rate}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        prompts.clear();
+        field->setFocus(Qt::TabFocusReason);
+        field->setText(QString());
+        QTest::keyClick(field, Qt::Key_Tab);
+        // It said " is not valid." before: the control refused the blank itself.
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Please enter a value here.")});
+        EXPECT_EQ(w->focusWidget(), field) << focusName().toStdString();
+        field->setText(QStringLiteral("1.00"));
+    }
+
+    // 123456 hours used to be taken and fail only at the save ("Value exceeds allowable
+    // range."): the sixth whole digit is refused as it is typed.
+    prompts.clear();
+    w->Hours->setFocus(Qt::TabFocusReason);
+    w->Hours->selectAll();
+    QTest::keyClicks(w->Hours, QStringLiteral("123456"));
+    EXPECT_EQ(w->Hours->text(), QStringLiteral("   12345"));
+    QTest::keyClick(w->Hours, Qt::Key_Tab);
+    EXPECT_EQ(w->Hours->text(), QStringLiteral("12345.00"));
+    EXPECT_TRUE(prompts.shown().empty()) << shown();
+}
+
 TEST_F(EntryFocusTest, F5OpensTheBillableBoxThroughTheButtonsEntry)
 {
     showWindow();

@@ -529,6 +529,61 @@ TEST_F(EntryLinksTest, HoursTimesRateGiveTheAmount)
     EXPECT_EQ(w->BillableAmount->text(), QStringLiteral("      300.00"));
 }
 
+TEST_F(EntryLinksTest, WithoutValidationTheRulesThatNeedNoFilesStillRun)
+{
+    // Validation off builds no lookup lists at start-up, and the field exits used to do
+    // nothing at all without them: 2.00 hours at 150.00 left the amount at 0.00, the
+    // billable employee stayed behind and a new client left the screen clean, so what was
+    // typed could be dropped without the question.
+    ASSERT_FALSE(w->action(QStringLiteral("Validate1"))->isChecked());
+    links->ClearAllFields();
+    ASSERT_TRUE(links->state().entryClean);
+    auto type = [](EntryLineEdit* f, const char* text) {
+        f->setText(QLatin1String(text));
+        emit f->exited();
+    };
+    type(w->EmpCode, "JDS");
+    EXPECT_EQ(w->BillEmpCode->text(), QStringLiteral("JDS"));
+    type(w->ClientCode, "ACME");
+    EXPECT_FALSE(links->state().entryClean);
+    type(w->CaseSuffix, "1");
+    type(w->Hours, "    2.00");
+    type(w->Rate, "      150.00");
+    EXPECT_EQ(w->Amount->text(), QStringLiteral("      300.00"));
+    EXPECT_EQ(w->BillableHours->text(), QStringLiteral("    2.00"));
+    EXPECT_EQ(w->BillableAmount->text(), QStringLiteral("      300.00"));
+    EXPECT_TRUE(w->ClientName->text().isEmpty()) << "nothing looked up";
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+
+    prompts.answer(BtnNo);
+    EXPECT_FALSE(links->confirmDiscardChanges());
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Cancel changes to the current record?")});
+}
+
+TEST_F(EntryLinksTest, ACaseWithoutARateTakesTheAmountDownWithTheRate)
+{
+    // Another case whose rate search finds nothing set the rate to 0.00 but left the
+    // amount: 1.25 hours x 0.00 showed, and saved, 125.00.
+    buildLists();
+    auto type = [](EntryLineEdit* f, const char* text) {
+        f->setText(QLatin1String(text));
+        emit f->exited();
+    };
+    type(w->EmpCode, "JDS");
+    type(w->ClientCode, "ACME");
+    type(w->CaseSuffix, "1");
+    type(w->Hours, "    1.25");
+    type(w->Rate, "      100.00");
+    ASSERT_EQ(w->Amount->text(), QStringLiteral("      125.00"));
+    type(w->CaseSuffix, "2");
+    EXPECT_EQ(w->Rate->text(), QStringLiteral("        0.00"));
+    EXPECT_EQ(w->Amount->text(), QStringLiteral("        0.00"));
+    EXPECT_EQ(w->BillableAmount->text(), QStringLiteral("        0.00"));
+    EXPECT_EQ(w->Hours->text(), QStringLiteral("    1.25"));
+    EXPECT_TRUE(w->RateInfoBitBtn->isHidden());
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+}
+
 // ---- save --------------------------------------------------------------------------------
 
 TEST_F(EntryLinksTest, ATypedFeeIsSavedIntoTheBatchAndTheScreenReadiedForTheNext)
@@ -700,6 +755,12 @@ TEST_F(EntryLinksTest, TheGroupFieldsMoveToTheBillingCodesWhenTheyAreRequired)
 
     links->state().ebRequirement = 1;
     EXPECT_EQ(chooseGroup(), w->Task);
+    // 8 names no codes (the optional boxes are shown): on to the figures. It used to jump
+    // to Task.
+    ASSERT_FALSE(w->Task->isHidden());
+    links->state().ebRequirement = 8;
+    EXPECT_EQ(chooseGroup(), w->Rate);
+    links->state().ebRequirement = 1;
     w->Task->hide();
     EXPECT_EQ(chooseGroup(), w->Activity);
 
@@ -709,6 +770,10 @@ TEST_F(EntryLinksTest, TheGroupFieldsMoveToTheBillingCodesWhenTheyAreRequired)
     w->Expense->setFocusPolicy(Qt::ClickFocus);
     EXPECT_EQ(chooseGroup(), w->Expense);
     EXPECT_EQ(w->Expense->focusPolicy(), Qt::StrongFocus) << "made a tab stop";
+    // An even requirement shows a cost no box: on to the amount.
+    links->state().ebRequirement = 2;
+    w->Expense->hide();
+    EXPECT_EQ(chooseGroup(), w->Amount);
 }
 
 TEST_F(EntryLinksTest, F6OpensTheFocusedListOrSaysThereIsNone)

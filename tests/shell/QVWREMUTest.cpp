@@ -234,6 +234,63 @@ TEST_F(TForm1Test, OnOffOptionsStoreThemselvesWhenToggled)
     EXPECT_FALSE(w->action(QStringLiteral("CRequiredblanksdisallowed1"))->isChecked());
 }
 
+TEST_F(TForm1Test, TheValidateItemSwitchesValidationOffAtOnceAndOnOnlyByARestart)
+{
+    setUpWorkstation({{"Validate", "Y"}, {"EntryMode", "3"}});
+    auto w = makeWindow();
+    QAction* validate = w->action(QStringLiteral("Validate1"));
+    validate->setChecked(true);
+    w->action(QStringLiteral("Select3"))->trigger();
+    shellState().ValidationOn = true;
+
+    // Off: stored at once, the validation-off switches applied, no question.
+    validate->trigger();
+    EXPECT_EQ(stored(QStringLiteral("Validate")), QStringLiteral("N"));
+    EXPECT_FALSE(validate->isChecked());
+    EXPECT_FALSE(shellState().ValidationOn);
+    EXPECT_TRUE(w->action(QStringLiteral("Select1"))->isChecked());
+    EXPECT_FALSE(w->action(QStringLiteral("Select3"))->isEnabled());
+    EXPECT_EQ(w->ClientCode->focusPolicy(), Qt::StrongFocus);
+    EXPECT_TRUE(w->CaseSuffix->plainMode());
+    EXPECT_TRUE(prompts.shown().empty());
+
+    // On: asked; Cancel keeps it off.
+    const QString question = QStringLiteral("Turning validation ON requires that the application\r"
+                                            "be restarted.  Select CANCEL to keep validation off\r"
+                                            "and continue. Select OK to terminate the application.");
+    prompts.answer(BtnCancel);
+    validate->trigger();
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().text, question);
+    EXPECT_EQ(prompts.last().buttons, kOkCancel);
+    EXPECT_FALSE(validate->isChecked());
+    EXPECT_EQ(stored(QStringLiteral("Validate")), QStringLiteral("N"));
+    EXPECT_FALSE(programEndRequested());
+    // OK stores it and ends the program.
+    prompts.answer(BtnOk);
+    validate->trigger();
+    EXPECT_EQ(stored(QStringLiteral("Validate")), QStringLiteral("Y"));
+    EXPECT_TRUE(programEndRequested());
+}
+
+TEST_F(TForm1Test, AValidationSwitchThatCannotBeStoredChangesNothing)
+{
+    setUpWorkstation({{"Validate", "Y"}});
+    auto w = makeWindow();
+    QAction* validate = w->action(QStringLiteral("Validate1"));
+    validate->setChecked(true);
+    RegEdit edit;
+    edit.deleteKey(mainSettingsKey());
+    ASSERT_EQ(Registry().apply(edit), RegStatus::Ok);
+
+    validate->trigger();
+    EXPECT_TRUE(validate->isChecked());
+    EXPECT_TRUE(w->action(QStringLiteral("Select2"))->isEnabled()) << "no validation-off switches";
+    ASSERT_FALSE(prompts.shown().empty());
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Unable to reset the validation switch at this time."
+                                                  "\r\rPlease call NVX, Inc. for assistance."));
+}
+
 // ---- creation -----------------------------------------------------------------------
 
 TEST_F(TForm1Test, CreationRunsItsStepsInOrder)
