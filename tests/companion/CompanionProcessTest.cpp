@@ -106,6 +106,23 @@ TEST_F(ProcessTest, GoneForItsOwnIdEndsItAndTheLastOneDeletesTheFile)
     EXPECT_TRUE(QDir(dir).entryList({QStringLiteral("WSUsers*")}, QDir::Files).isEmpty());
 }
 
+TEST_F(ProcessTest, AStopSignalRunsTheExitCleanUp)
+{
+    const QString one = machine(QStringLiteral("one"));
+    const QString two = machine(QStringLiteral("two"));
+    auto ab = start(one, {"1", "AB", "Ann"});
+    auto cd = start(two, {"1", "CD", "Carl"});
+    ASSERT_TRUE(waitForFile([](const TrackingSnapshot& s) { return s.has(QStringLiteral("AB")) && s.has(QStringLiteral("CD")); }));
+    ab->terminate();
+    EXPECT_EQ(ab->waitEnded(5000), companion::kEnded);
+    const TrackingSnapshot after = readTracking(dir);
+    EXPECT_FALSE(after.has(QStringLiteral("AB"))) << "its record went with it";
+    EXPECT_TRUE(after.has(QStringLiteral("CD")));
+    cd->terminate();
+    EXPECT_EQ(cd->waitEnded(5000), companion::kEnded);
+    EXPECT_FALSE(tracking::trackingFileExists(dir)) << "the last station takes the file with it";
+}
+
 TEST_F(ProcessTest, AStationStoppedWithoutExitingIsRemovedFourCyclesOn)
 {
     auto a = start(machine(QStringLiteral("a")), {"1", "AA", "Gatekeeper"});

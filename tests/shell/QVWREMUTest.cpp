@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -736,6 +737,36 @@ TEST_F(TForm1Test, ClosingClosesTheBatchTablesAndBacksUpWhenAsked)
     EXPECT_FALSE(w->isVisible());
     EXPECT_FALSE(dm.Batch_.active());
     EXPECT_EQ(backups, 1);
+}
+
+// Logging out or a stop signal: the window closes as the automatic shutdown closes it, a
+// box waiting for an answer included, so the tables close and the station leaves the list.
+TEST_F(TForm1Test, TheEndOfTheSessionClosesWithoutTheQuestion)
+{
+    setUpWorkstation({{"WarnOnExit", "Y"}});
+    makeBatchFiles(dataDir);
+    QStringList calls;
+    MainWindowHooks h;
+    h.registerWorkstation = [&calls](const QString&) { calls << QStringLiteral("register"); };
+    h.unregisterWorkstation = [&calls] { calls << QStringLiteral("unregister"); };
+    auto w = makeWindow(h);
+    TQVWDataMod dm;
+    w->setDataModule(&dm);
+    dm.Batch_.setTableName(TQVWDataMod::batchTableName(dataDir, QStringLiteral("AB")));
+    dm.Batch_.open();
+    w->show();
+    QDialog open(w.get());
+    open.setModal(true);
+    open.show();
+    prompts.clear();
+    w->endSession();
+    EXPECT_TRUE(prompts.shown().empty()) << "no exit question";
+    EXPECT_FALSE(open.isVisible()) << "the waiting dialog was closed";
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(dm.Batch_.active());
+    w->endSession(); // the quit that follows finds it closed: nothing runs twice
+    w->FormDestroy();
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("register"), QStringLiteral("unregister")}));
 }
 
 // ---- screen sizes ---------------------------------------------------------------------

@@ -172,6 +172,8 @@ public:
         m_proc.kill();
         m_proc.waitForFinished();
     }
+    // SIGTERM: the desktop session ends or an administrator stops the program.
+    void terminate() { m_proc.terminate(); }
     QString errorOutput() { return QString::fromLocal8Bit(m_proc.readAllStandardError()); }
 
 private:
