@@ -7,6 +7,7 @@
 #include "data/HostLayouts.h"
 #include "data/QVWDataModU.h"
 #include "entry/AmountFields.h"
+#include "entry/CaseListRows.h"
 #include "entry/CodeRules.h"
 #include "entry/DescriptionEditor.h"
 #include "entry/EBFRules.h"
@@ -696,19 +697,12 @@ void EntryLinks::runFieldExit(EntryControl field, EntryControl next, QWidget* mo
         break;
     case EntryControl::CaseSuffix: {
         std::optional<entry::CaseListEntry> chosen;
-        const int row = m_main.CaseSuffix->chosenRow();
-        if (row >= 0) {
-            // The drop-down's row: the client's case list, or every case by suffix.
-            const LookupLists& l = m_rulesLookups->lists;
-            const QString client = m_main.ClientCode->text().trimmed();
-            if (client.isEmpty() && row < l.CaseListBySuffix.size()) {
-                chosen = LookupLists::caseBySuffixEntry(l.CaseListBySuffix, row);
-            } else if (!client.isEmpty()) {
-                const std::vector<int> rows = l.casesOfClient(client);
-                if (row < int(rows.size()))
-                    chosen = LookupLists::caseByClientEntry(l.CaseListByClient, rows[std::size_t(row)]);
-            }
-        }
+        // The drop-down's row stands for a row of the case rows it was shown from.
+        const LookupListModel* list = m_main.CaseSuffix->listModel();
+        const int row = list->sourceRow(m_main.CaseSuffix->chosenRow());
+        if (row >= 0 && m_caseRows && list->source() == m_caseRows.get() &&
+            &m_caseRows->lists() == &m_rulesLookups->lists && row < m_caseRows->rows())
+            chosen = m_caseRows->entry(row);
         result = m_codes->CaseSuffixExit(s, next, chosen);
         break;
     }

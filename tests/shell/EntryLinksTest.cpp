@@ -76,6 +76,49 @@ TEST_F(EntryLinksTest, TheCaseListFollowsTheClientCodeAndTheAltIdListNamesTheCli
     EXPECT_EQ(rows(w->AltId), (QStringList{QStringLiteral("Z-EST|ZEN|7|Zenith Anna  ( ZEN )|Estate plan")}));
 }
 
+TEST_F(EntryLinksTest, EveryEnteringOfTheCaseFieldSharesTheListsRowsAndAChosenRowIsItsCase)
+{
+    // Entering the case field copied every case of the lists into its drop-down each
+    // time (half a second for a large firm); it now shows the lists' rows through one
+    // source made for them.
+    buildLists([](MasterFiles& files) {
+        files.matter({.client = "ACME", .suffix = "3", .description = "+CLT on supply contracts"});
+    });
+    emit w->CaseSuffix->entered();
+    const LookupRowSource* shared = w->CaseSuffix->listModel()->source();
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(w->CaseSuffix->listModel()->rows(), 5);
+    w->ClientCode->setText(QStringLiteral("ACME"));
+    emit w->CaseSuffix->entered();
+    EXPECT_EQ(w->CaseSuffix->listModel()->source(), shared) << "the same rows, filtered";
+    // The list shows the description as stored; the case label shows it expanded.
+    EXPECT_EQ(rows(w->CaseSuffix), (QStringList{QStringLiteral("1|Patent case"), QStringLiteral("2|Lease review"),
+                                                QStringLiteral("3|+CLT on supply contracts")}));
+
+    // Row 2 of the client's list is case 3, whatever its row among all the cases.
+    w->CaseSuffix->dropDown();
+    w->CaseSuffix->setCurrentRow(2);
+    pressKey(w->CaseSuffix, Qt::Key_Return);
+    ASSERT_EQ(w->CaseSuffix->chosenRow(), 2);
+    EXPECT_EQ(w->CaseSuffix->text(), QStringLiteral("3"));
+    emit w->CaseSuffix->exited();
+    EXPECT_EQ(w->LabelCaseDesc->text(), QStringLiteral("Conference with client on supply contracts"));
+
+    // Without a client a chosen row brings its client along.
+    links->ClearAllFields();
+    emit w->CaseSuffix->entered();
+    EXPECT_EQ(w->CaseSuffix->listModel()->source(), shared);
+    w->CaseSuffix->dropDown();
+    w->CaseSuffix->setSearchText(QStringLiteral("7"));
+    const int zen = w->CaseSuffix->currentRow();
+    ASSERT_GE(zen, 0);
+    pressKey(w->CaseSuffix, Qt::Key_Return);
+    emit w->CaseSuffix->exited();
+    EXPECT_EQ(w->ClientCode->text(), QStringLiteral("ZEN"));
+    EXPECT_EQ(w->LabelCaseDesc->text(), QStringLiteral("Estate plan"));
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+}
+
 TEST_F(EntryLinksTest, GroupingCodesAreListedForTheCurrentType)
 {
     buildLists();
