@@ -359,6 +359,8 @@ void TForm1::buildEntryFields(QWidget* p)
         setTextColour(Description, kNavy);
         Description->setAcceptRichText(false);
         Description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        // Tab moves on in the tab order; the description takes no tab characters.
+        Description->setTabChangesFocus(true);
     }
     DescriptionPopup = new QMenu(this);
     DescriptionPopup->setObjectName(QStringLiteral("DescriptionPopup"));
