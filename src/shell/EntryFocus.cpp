@@ -266,6 +266,11 @@ bool EntryLinks::FormKeyDown(QWidget* focus, const QKeyEvent& key)
             combo->dropDown();
             return true;
         }
+        // The electronic-billing boxes have their code lists too.
+        if (focus && (focus == w.Task || focus == w.Activity || focus == w.Expense) && validating()) {
+            static_cast<QComboBox*>(focus)->showPopup();
+            return true;
+        }
         showMessage(MsgKind::Information, QStringLiteral("No list is available from this location."),
                     BtnOk | BtnHelp);
         return true;

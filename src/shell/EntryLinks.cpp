@@ -111,6 +111,17 @@ EntryLinks::EntryLinks(TForm1& main, EntryLookupsSource lookups, EntrySaveSource
     main.hooks().applyTransactionType = [this] { ApplyTransactionType(); };
     // The code rules found the client's or case's electronic-billing requirement.
     m_ruleHooks.electronicBillingSetup = [this](int) { showBillingCodeBoxes(); };
+    // Codes chosen for one client or case are not carried to the next one.
+    m_ruleHooks.caseFieldsReset = [this] {
+        for (QComboBox* box : {m_main.Task, m_main.Activity, m_main.Expense}) {
+            box->setCurrentIndex(-1);
+            box->setEditText(QString());
+            box->setToolTip(QString());
+        }
+        m_state.Task.clear();
+        m_state.Activity.clear();
+        m_state.Expense.clear();
+    };
     // The rules stop a running timer through the same hook as a key typed into Hours.
     m_ruleHooks.stopTimer = [this] {
         if (stopRunningTimer)
@@ -223,10 +234,12 @@ QWidget* EntryLinks::moveOnTarget(TComboBoxPlus* combo, bool chosen)
     // The group fields.
     if (!(chosen || full) || commandActive || active == w.Expense)
         return nullptr;
+    // The billing-code box the requirement shows; a cost whose requirement names no
+    // expense code has none (the box is hidden), and the field moves on to the amounts.
     if (m_state.ebRequirement != 0) {
-        if (fee)
+        if (fee && !(w.Task->isHidden() && w.Activity->isHidden()))
             return !w.Task->isHidden() ? static_cast<QWidget*>(w.Task) : w.Activity;
-        if (entry::isCost(type())) {
+        if (entry::isCost(type()) && !w.Expense->isHidden()) {
             setTabStop(w.Expense, true);
             return w.Expense;
         }
