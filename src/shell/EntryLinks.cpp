@@ -106,6 +106,8 @@ EntryLinks::EntryLinks(TForm1& main, EntryLookupsSource lookups, EntrySaveSource
                 if (QAction* a = m_main.action(QLatin1String(kEditTypeItems[i - 1])))
                     a->setChecked(i == current);
         });
+    // The screen starts in the colour of its type (fee), as every type change leaves it.
+    colourScreen(typeAppearance(type()).colour);
     main.connectCommand(QStringLiteral("ClearBitBtn"), [this] { ClearBitBtnClick(); });
     main.connectCommand(QStringLiteral("ClearFields1"), [this] { ClearBitBtnClick(); });
     main.hooks().applyTransactionType = [this] { ApplyTransactionType(); };

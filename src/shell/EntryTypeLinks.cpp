@@ -40,12 +40,15 @@ using entrylinks::setTabStop;
 
 namespace {
 
+// The type's colour for a control that is enabled; a disabled one keeps the greyed
+// look of its style, so it does not look usable.
 void setColour(QWidget* w, QPalette::ColorRole role, const QColor& colour)
 {
     if (!w)
         return;
     QPalette p = w->palette();
-    p.setColor(role, colour);
+    p.setColor(QPalette::Active, role, colour);
+    p.setColor(QPalette::Inactive, role, colour);
     w->setPalette(p);
 }
 

@@ -122,11 +122,13 @@ TComboBoxPlus* lookupCombo(QWidget* parent, int maxLength)
     return c;
 }
 
-// A numeric spin edit of 8 (hours) or 12 (rates and amounts) characters.
+// A numeric spin edit of 8 (hours) or 12 (rates and amounts) characters, holding 0.00
+// from the start as after every clearing of the screen.
 TQVNumericSpinEdit* numericSpinEdit(QWidget* parent, int maxLength)
 {
     auto* e = new TQVNumericSpinEdit(parent);
     e->setMaxNumLength(maxLength);
+    e->setText(QStringLiteral("0.00").rightJustified(maxLength, QLatin1Char(' ')));
     return e;
 }
 

@@ -428,6 +428,35 @@ TEST_F(EntryLinksTest, TheTypeButtonCyclesThroughTheFiveTypesAndBackToFee)
     EXPECT_TRUE(prompts.shown().empty());
 }
 
+TEST_F(EntryLinksTest, TheScreenStartsInTheFeeColourAndDisabledCommandsStayGrey)
+{
+    // The frames were black until the type first changed, the number fields blank, and
+    // after a change disabled buttons took the type's colour and looked usable.
+    const QColor maroon(128, 0, 0);
+    const QColor blue(0, 0, 255);
+    EXPECT_EQ(frameColour(), maroon);
+    EXPECT_EQ(w->SaveBitBtn->palette().color(QPalette::Active, QPalette::ButtonText), maroon);
+    EXPECT_EQ(w->Hours->text(), QStringLiteral("    0.00"));
+    EXPECT_EQ(w->Rate->text(), QStringLiteral("        0.00"));
+    EXPECT_EQ(w->Amount->text(), QStringLiteral("        0.00"));
+    EXPECT_EQ(w->BillableAmount->text(), QStringLiteral("        0.00"));
+
+    for (const char* name : {"BackupBitBtn", "SpeedButtonScan", "SBExport", "NotesBitBtn", "ShowBatchBitBtn"})
+        w->setCommandEnabled(QLatin1String(name), false);
+    w->TRTypeSpeedBtn->click(); // direct cost
+    ASSERT_EQ(frameColour(), blue);
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
+             w->BackupBitBtn, w->SpeedButtonScan, w->SBExport, w->NotesBitBtn, w->ShowBatchBitBtn, w->SBTimer}) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        ASSERT_FALSE(b->isEnabled());
+        const QColor greyed = QApplication::palette(b).color(QPalette::Disabled, QPalette::ButtonText);
+        EXPECT_EQ(b->palette().color(QPalette::Disabled, QPalette::ButtonText), greyed);
+        EXPECT_NE(b->palette().color(QPalette::Disabled, QPalette::ButtonText), blue);
+    }
+    EXPECT_EQ(w->ClearBitBtn->palette().color(QPalette::Active, QPalette::ButtonText), blue);
+    EXPECT_EQ(w->ClearBitBtn->palette().color(QPalette::Inactive, QPalette::ButtonText), blue);
+}
+
 TEST_F(EntryLinksTest, TheTypeMenusChooseATypeAndTheSubmenuChecksTheCurrentOne)
 {
     w->action(QStringLiteral("TrustDebits1"))->trigger();
