@@ -112,14 +112,15 @@ void BM_FillListOf300000Cases(benchmark::State& state)
     using qvw::entry::CaseListRows;
     const qvw::entry::LookupLists& lists = firmLists();
     const auto rows = std::make_shared<CaseListRows>(lists);
-    qvw::LookupListModel m;
+    // The field as on the screen: a shown combo whose list view follows the rows.
+    ComboWindow w;
     const std::vector<int> columns{CaseListRows::Suffix, CaseListRows::Client, CaseListRows::ClientName,
                                    CaseListRows::Description};
     for (auto _ : state) {
-        m.showSource(rows, std::nullopt, columns);
-        benchmark::DoNotOptimize(m.search(0, u"3"));
+        w.combo->listModel()->showSource(rows, std::nullopt, columns);
+        w.combo->setSearchText(QStringLiteral("3"));
     }
-    if (m.rows() != kCases || m.search(0, u"3").row != 2 * kCases / 3)
+    if (w.combo->listModel()->rows() != kCases || w.combo->currentRow() != 2 * kCases / 3)
         state.SkipWithError("the list does not show every case");
 }
 BENCHMARK(BM_FillListOf300000Cases)->Unit(benchmark::kMillisecond);
