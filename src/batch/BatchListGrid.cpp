@@ -2,9 +2,12 @@
 #include "batch/BatchListGrid.h"
 
 #include "batch/BatchTables.h"
+#include "platform/Environment.h"
 #include "platform/Prompter.h"
 
+#include <QDate>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -130,6 +133,13 @@ void BatchListGrid::layOutColumns()
     const int width = viewport()->width();
     for (int c = 0; c < ColumnCount; ++c)
         setColumnWidth(c, static_cast<int>(fractions[c] * width));
+    // The date column holds the widest date the short-date format shows ("12/28/2000"),
+    // whatever the grid's width; the columns leave room to the right for it.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const QString widest = QDate(2000, 12, 28).toString(env::shortDateFormat());
+    const int dateWidth = QFontMetrics(font()).horizontalAdvance(QLatin1Char(' ') + widest) + 2 * margin + 4;
+    if (columnWidth(ColDate) < dateWidth)
+        setColumnWidth(ColDate, dateWidth);
 }
 
 void BatchListGrid::SetUpBatchList(bool flag)

@@ -562,6 +562,8 @@ void CodeRules::resetCaseFields(EntryScreen& s, EntryControl keep)
     s.entryClean = false;
     if (m_hooks.refreshReceivables)
         m_hooks.refreshReceivables();
+    if (m_hooks.caseFieldsReset)
+        m_hooks.caseFieldsReset();
 }
 
 // ---------------------------------------------------------------------------------------

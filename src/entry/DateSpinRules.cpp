@@ -5,6 +5,7 @@
 #include "platform/Environment.h"
 
 #include <QLocale>
+#include <algorithm>
 
 namespace qvw::datespin {
 
@@ -34,7 +35,19 @@ CharAction classifyTypedChar(QChar c)
     return CharAction::Separator;
 }
 
-bool digitMovesOn(const QString& before)
+int yearDigitsShown()
+{
+    // The longest run of "y" in the format: "yyyy" shows four digits, "yy" two.
+    int longest = 0;
+    int run = 0;
+    for (const QChar c : env::shortDateFormat()) {
+        run = c == QLatin1Char('y') || c == QLatin1Char('Y') ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest >= 3 ? 4 : 2;
+}
+
+bool digitMovesOn(const QString& before, int yearDigits)
 {
     if (before.size() == 5 && allDigits(before))
         return true;
@@ -46,7 +59,20 @@ bool digitMovesOn(const QString& before)
             firstSeparator = i;
             break;
         }
-    return firstSeparator >= 0 && firstSeparator < 3 && isSeparator(before[before.size() - 2]);
+    if (firstSeparator < 0 || firstSeparator >= 3)
+        return false;
+    if (yearDigits <= 2)
+        return isSeparator(before[before.size() - 2]);
+    // A four-digit year: a separator, then the three digits typed so far.
+    const int typed = yearDigits - 1;
+    const qsizetype yearStart = before.size() - typed;
+    // The year's separator is the second one, after month and day.
+    if (yearStart - 1 <= firstSeparator || !isSeparator(before[yearStart - 1]))
+        return false;
+    for (qsizetype i = yearStart; i < before.size(); ++i)
+        if (isSeparator(before[i]))
+            return false;
+    return true;
 }
 
 QDate stepDays(const QDate& date, int days) { return date.addDays(days); }
@@ -101,9 +127,11 @@ QString longDayName(const QDate& date)
 
 int weekdayNumber(const QDate& date) { return date.dayOfWeek() % 7 + 1; }
 
-QString dayOfWeekText(const QString& text, const QDate& base, const QDate& today)
+QString dayOfWeekText(const QString& text, const QDate& base, const QDate& today, int baseYear)
 {
-    return longDayName(readDateText(text, base, today));
+    const QDate date = readDateText(text, base, today);
+    const AllowedRange range = allowedRange(baseYear);
+    return date.isValid() && date >= range.first && date <= range.last ? longDayName(date) : QString();
 }
 
 AllowedRange allowedRange(int baseYear) { return {QDate(baseYear, 1, 1), QDate(baseYear + 98, 12, 31)}; }

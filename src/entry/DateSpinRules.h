@@ -20,11 +20,17 @@ enum class CharAction {
 };
 CharAction classifyTypedChar(QChar c);
 
+// The digits of the year the system short-date format shows: 4 for "yyyy", else 2.
+int yearDigitsShown();
+
 // True when a digit typed at the end of `before` (the text the digit is appended to)
-// moves the focus on: it completes a two-digit year (`before` is longer than 4
-// characters, its first separator is within its first 3 characters and its last but one
-// character is a separator) or it is the sixth digit of a date typed without separators.
-bool digitMovesOn(const QString& before);
+// moves the focus on: it completes the year (`before` is longer than 4 characters, its
+// first separator is within its first 3 characters and it ends in a separator followed by
+// `yearDigits` - 1 digits) or it is the sixth digit of a date typed without separators.
+// With a two-digit year that is the original rule (the last but one character is a
+// separator); a four-digit year is full only at its fourth digit, so "12/1/2026" is not
+// cut to "12/1/20" on the way.
+bool digitMovesOn(const QString& before, int yearDigits = 2);
 
 QDate stepDays(const QDate& date, int days);
 // The same day `months` months on; a day the new month lacks becomes its last day.
@@ -56,8 +62,9 @@ QString longDayName(const QDate& date);
 int weekdayNumber(const QDate& date);
 
 // The weekday label of a date field's text: the long weekday name of the date it names
-// (see readDateText), or "" when it names none.
-QString dayOfWeekText(const QString& text, const QDate& base, const QDate& today);
+// (see readDateText), or "" when it names none or one outside the dates a field of
+// `baseYear` accepts, so a date the field will refuse shows no weekday.
+QString dayOfWeekText(const QString& text, const QDate& base, const QDate& today, int baseYear = 1981);
 
 // The dates the field accepts: 1 January of `baseYear` to 31 December of `baseYear` + 98.
 struct AllowedRange {

@@ -26,6 +26,9 @@ struct EntryHooks {
     // The electronic-billing requirement was determined (0 none): set up the task,
     // activity and expense boxes.
     std::function<void(int requirement)> electronicBillingSetup;
+    // The case fields were reset (another client or case): the task, activity and expense
+    // codes chosen for the last one go with it.
+    std::function<void()> caseFieldsReset;
     // ExpandNarrativeCodes: a text with each "+" and narrative code replaced by the
     // code's description. Without it the text is shown as stored.
     std::function<QString(const QString&)> expandNarrativeCodes;

@@ -15,6 +15,7 @@ LookupListModel::LookupListModel(int columns, QObject* parent)
 void LookupListModel::setColumns(int columns)
 {
     beginResetModel();
+    m_source.reset();
     m_columns = std::max(columns, 1);
     m_rows = 0;
     m_chars.clear();
@@ -30,6 +31,7 @@ void LookupListModel::beginFill(int rowsHint, qsizetype charsHint)
     if (m_filling)
         return;
     beginResetModel();
+    m_source.reset();
     m_filling = true;
     m_rows = 0;
     m_chars.clear();
@@ -49,9 +51,54 @@ void LookupListModel::endFill()
     endResetModel();
 }
 
+void LookupListModel::showSource(std::shared_ptr<const LookupRowSource> source, std::optional<std::vector<int>> rows,
+                                 std::vector<int> columns)
+{
+    beginResetModel();
+    m_filling = false;
+    m_chars.clear();
+    m_start.assign(1, 0);
+    m_source = std::move(source);
+    m_allSourceRows = !rows.has_value();
+    m_sourceRows = rows ? std::move(*rows) : std::vector<int>{};
+    m_sourceColumns = std::move(columns);
+    if (m_sourceColumns.empty())
+        m_sourceColumns.push_back(0);
+    m_columns = static_cast<int>(m_sourceColumns.size());
+    m_rows = !m_source ? 0 : m_allSourceRows ? m_source->rows() : static_cast<int>(m_sourceRows.size());
+    invalidateSorted();
+    endResetModel();
+}
+
+int LookupListModel::sourceRow(int row) const
+{
+    if (row < 0 || row >= m_rows)
+        return -1;
+    if (!m_source || m_allSourceRows)
+        return row;
+    return m_sourceRows[static_cast<size_t>(row)];
+}
+
+QString LookupListModel::cell(int row, int column) const
+{
+    if (!m_source)
+        return cellView(row, column).toString();
+    if (column < 0 || column >= m_columns)
+        return {};
+    return m_source->cell(sourceRow(row), m_sourceColumns[static_cast<size_t>(column)]);
+}
+
 template <class Cells>
 void LookupListModel::appendRow(const Cells& cells, qsizetype count)
 {
+    if (m_source) {
+        // Rows of its own again, in the columns shown.
+        beginResetModel();
+        m_source.reset();
+        m_rows = 0;
+        m_start.assign(1, 0);
+        endResetModel();
+    }
     if (!m_filling)
         beginInsertRows(QModelIndex(), m_rows, m_rows);
     auto it = cells.begin();
@@ -77,7 +124,7 @@ void LookupListModel::addRow(const QStringList& cells) { appendRow(cells, cells.
 
 QStringView LookupListModel::cellView(int row, int column) const
 {
-    if (row < 0 || row >= m_rows || column < 0 || column >= m_columns)
+    if (m_source || row < 0 || row >= m_rows || column < 0 || column >= m_columns)
         return {};
     const size_t i = static_cast<size_t>(row) * static_cast<size_t>(m_columns) + static_cast<size_t>(column);
     return QStringView(m_chars).mid(m_start[i], m_start[i + 1] - m_start[i]);
@@ -97,6 +144,9 @@ bool LookupListModel::sortedBy(int column) const
 {
     if (column < 0 || column >= m_columns)
         return false;
+    // Rows taken from a source keep its order, so a sorted source column stays sorted.
+    if (m_source)
+        return m_source->sortedBy(m_sourceColumns[static_cast<size_t>(column)]);
     signed char& known = m_sorted[static_cast<size_t>(column)];
     if (known < 0)
         known = isSortedIgnoringCase(m_rows, [&](int r) { return cellView(r, column); }) ? 1 : 0;
@@ -105,8 +155,10 @@ bool LookupListModel::sortedBy(int column) const
 
 SearchHit LookupListModel::search(int column, QStringView prefix) const
 {
-    if (column < 0 || column >= m_columns)
+    if (column < 0 || column >= m_columns || prefix.isEmpty())
         return {};
+    if (m_source)
+        return findPrefix(m_rows, [&](int r) { return cell(r, column); }, prefix, sortedBy(column));
     return findPrefix(m_rows, [&](int r) { return cellView(r, column); }, prefix, sortedBy(column));
 }
 

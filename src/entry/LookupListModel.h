@@ -3,15 +3,22 @@
 // two allocations, not a string per cell, and a view asks only for the rows it shows.
 // A list is filled in one go (beginFill, addRow..., endFill), which views see as a single
 // reset. Whether a column is sorted is worked out once per fill, when first searched.
+//
+// Instead of rows of its own the list can show rows of a shared source (showSource): all
+// of them, or a chosen few, with chosen columns. Nothing is copied, so showing the case
+// lists' 300,000 rows costs no more than showing ten.
 #pragma once
 
 #include "entry/IncrementalSearch.h"
+#include "entry/LookupRowSource.h"
 
 #include <QAbstractTableModel>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 #include <initializer_list>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace qvw {
@@ -38,8 +45,19 @@ public:
     void addRow(std::initializer_list<QStringView> cells);
     void addRow(const QStringList& cells);
 
+    // Shows rows of `source` in place of rows of its own: `rows` are the source rows in
+    // the order shown (nullopt: every row, in source order), `columns` the source column
+    // of each shown column. A fill or setColumns ends it.
+    void showSource(std::shared_ptr<const LookupRowSource> source, std::optional<std::vector<int>> rows,
+                    std::vector<int> columns);
+    const LookupRowSource* source() const { return m_source.get(); }
+    // The source row a shown row stands for (the row itself for rows of its own); -1 out
+    // of range.
+    int sourceRow(int row) const;
+
+    // A cell of the list's own rows as a view into its store (empty for a source's rows).
     QStringView cellView(int row, int column) const;
-    QString cell(int row, int column) const { return cellView(row, column).toString(); }
+    QString cell(int row, int column) const;
     QStringList rowCells(int row) const;
 
     // The first row whose `column` starts with `prefix`, ignoring case (IncrementalSearch.h).
@@ -62,6 +80,11 @@ private:
     bool m_filling = false;
     // Per column: -1 not yet known, 0 unsorted, 1 sorted (ignoring case).
     mutable std::vector<signed char> m_sorted;
+    // Rows shown from a source: which rows (all when m_allSourceRows) and columns.
+    std::shared_ptr<const LookupRowSource> m_source;
+    std::vector<int> m_sourceRows;
+    bool m_allSourceRows = false;
+    std::vector<int> m_sourceColumns;
 };
 
 } // namespace qvw

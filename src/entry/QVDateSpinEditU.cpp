@@ -42,7 +42,10 @@ void TQVDateSpinEdit::setDate(const QDate& date)
     setText(datespin::displayText(m_date));
 }
 
-QString TQVDateSpinEdit::dayOfWeekText() const { return datespin::dayOfWeekText(text(), m_date, today()); }
+QString TQVDateSpinEdit::dayOfWeekText() const
+{
+    return datespin::dayOfWeekText(text(), m_date, today(), m_settings.baseYear);
+}
 
 void TQVDateSpinEdit::step(int days, int months)
 {
@@ -125,7 +128,7 @@ void TQVDateSpinEdit::keyPressEvent(QKeyEvent* e)
     }
     const bool atEnd = at == before.size();
     EntryLineEdit::keyPressEvent(e);
-    if (AutoExit() && atEnd && datespin::digitMovesOn(before))
+    if (AutoExit() && atEnd && datespin::digitMovesOn(before, datespin::yearDigitsShown()))
         moveOnAsTab();
 }
 

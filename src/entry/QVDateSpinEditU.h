@@ -2,8 +2,9 @@
 // Down arrow or keypad "-" the previous one, PgUp and PgDn the same day of the next or
 // previous month; the spin buttons step a day, with Shift a month. Typed Enter, "+" and
 // "-" are swallowed, any character but a digit is typed as the date separator, and with
-// AutoExit a digit completing a two-digit year (or the sixth digit typed without
-// separators) moves on as Tab. Leaving completes digits typed without separators and
+// AutoExit a digit completing the year (two or four digits, as the short-date format
+// shows it) or the sixth digit typed without separators moves on as Tab. Leaving
+// completes digits typed without separators and
 // checks the date: required unless BlankOkay, within BaseYear to BaseYear + 98, and,
 // when enabled, the past, future and weekday questions. A refusal keeps the focus in the
 // field. The rules themselves are in DateSpinRules.
@@ -58,7 +59,8 @@ public:
     QDate currentDate() const { return m_date; }
     // Shows `date` (an empty field for a null date) and makes it the current date.
     void setDate(const QDate& date);
-    // The long weekday name of the date the text names, "" when it names none.
+    // The long weekday name of the date the text names, "" when it names none or one
+    // outside the allowable range.
     QString dayOfWeekText() const;
 
 protected:

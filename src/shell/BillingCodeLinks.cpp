@@ -2,6 +2,7 @@
 #include "shell/BillingCodeLinks.h"
 
 #include "entry/EntryLineEdit.h"
+#include "shell/BillingCodeItemModel.h"
 #include "shell/EntryLinks.h"
 #include "shell/QVWREMU.h"
 
@@ -126,7 +127,7 @@ void BillingCodeLinks::ActivityDropDown(QComboBox* box)
     const int i = r->dropDownIndex(which, box->currentText());
     QAbstractItemView* view = box->view();
     // The list shows the rules' items; anything else has no item to select.
-    if (i >= 0 && i < box->count() && box->itemText(i) == r->items(which).value(i)) {
+    if (i >= 0 && i < box->count() && BillingCodeItemModel::itemAt(box, i) == r->items(which).value(i)) {
         const QModelIndex item = box->model()->index(i, box->modelColumn(), box->rootModelIndex());
         view->selectionModel()->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect);
         view->scrollTo(item);
@@ -142,7 +143,7 @@ void BillingCodeLinks::TaskCloseUp(QComboBox* box, int index)
     if (!r || !boxOf(box, which))
         return;
     // An item the rules do not list (the items are being reloaded) is not a choice.
-    if (box->itemText(index) != r->items(which).value(index))
+    if (BillingCodeItemModel::itemAt(box, index) != r->items(which).value(index))
         return;
     entry::BillingBoxState s = read(box);
     const BoxFocus focus = r->closeUp(which, index, s);

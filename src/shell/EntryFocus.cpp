@@ -143,7 +143,11 @@ bool EntryLinks::focusEvent(QObject* watched, QEvent* e)
             showMessage(MsgKind::Plain, QStringLiteral("Error in Form1 key down"));
             return true;
         }
-        if (!isEnterKey(k))
+        // The description never takes a line break from the keyboard: Enter with Shift or
+        // Ctrl is its Enter too.
+        const bool descriptionEnter = watched == w.Description &&
+                                      (k.key() == Qt::Key_Return || k.key() == Qt::Key_Enter);
+        if (!isEnterKey(k) && !descriptionEnter)
             return false;
         if (watched == &w) {
             // An Enter an entry control or command button left unused: with "Enter Key
@@ -260,6 +264,11 @@ bool EntryLinks::FormKeyDown(QWidget* focus, const QKeyEvent& key)
         auto* combo = qobject_cast<TComboBoxPlus*>(focus);
         if (combo && validating() && combo->hasList()) {
             combo->dropDown();
+            return true;
+        }
+        // The electronic-billing boxes have their code lists too.
+        if (focus && (focus == w.Task || focus == w.Activity || focus == w.Expense) && validating()) {
+            static_cast<QComboBox*>(focus)->showPopup();
             return true;
         }
         showMessage(MsgKind::Information, QStringLiteral("No list is available from this location."),

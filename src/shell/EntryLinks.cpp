@@ -7,6 +7,7 @@
 #include "data/HostLayouts.h"
 #include "data/QVWDataModU.h"
 #include "entry/AmountFields.h"
+#include "entry/CaseListRows.h"
 #include "entry/CodeRules.h"
 #include "entry/DescriptionEditor.h"
 #include "entry/EBFRules.h"
@@ -105,11 +106,24 @@ EntryLinks::EntryLinks(TForm1& main, EntryLookupsSource lookups, EntrySaveSource
                 if (QAction* a = m_main.action(QLatin1String(kEditTypeItems[i - 1])))
                     a->setChecked(i == current);
         });
+    // The screen starts in the colour of its type (fee), as every type change leaves it.
+    colourScreen(typeAppearance(type()).colour);
     main.connectCommand(QStringLiteral("ClearBitBtn"), [this] { ClearBitBtnClick(); });
     main.connectCommand(QStringLiteral("ClearFields1"), [this] { ClearBitBtnClick(); });
     main.hooks().applyTransactionType = [this] { ApplyTransactionType(); };
     // The code rules found the client's or case's electronic-billing requirement.
     m_ruleHooks.electronicBillingSetup = [this](int) { showBillingCodeBoxes(); };
+    // Codes chosen for one client or case are not carried to the next one.
+    m_ruleHooks.caseFieldsReset = [this] {
+        for (QComboBox* box : {m_main.Task, m_main.Activity, m_main.Expense}) {
+            box->setCurrentIndex(-1);
+            box->setEditText(QString());
+            box->setToolTip(QString());
+        }
+        m_state.Task.clear();
+        m_state.Activity.clear();
+        m_state.Expense.clear();
+    };
     // The rules stop a running timer through the same hook as a key typed into Hours.
     m_ruleHooks.stopTimer = [this] {
         if (stopRunningTimer)
@@ -223,7 +237,8 @@ QWidget* EntryLinks::moveOnTarget(TComboBoxPlus* combo, bool chosen)
     if (!(chosen || full) || commandActive || active == w.Expense)
         return nullptr;
     // Only a requirement that names codes leads into the boxes (8 names none), and only
-    // into a box it shows (a cost whose requirement names no expense shows none).
+    // into a box it shows: a cost whose requirement names no expense code has none (the box
+    // is hidden), and the field moves on to the amounts.
     if (m_state.ebCodesRequired()) {
         if (fee && !(w.Task->isHidden() && w.Activity->isHidden()))
             return !w.Task->isHidden() ? static_cast<QWidget*>(w.Task) : w.Activity;
@@ -703,19 +718,12 @@ void EntryLinks::runFieldExit(EntryControl field, EntryControl next, QWidget* mo
         break;
     case EntryControl::CaseSuffix: {
         std::optional<entry::CaseListEntry> chosen;
-        const int row = m_main.CaseSuffix->chosenRow();
-        if (row >= 0) {
-            // The drop-down's row: the client's case list, or every case by suffix.
-            const LookupLists& l = m_rulesLookups->lists;
-            const QString client = m_main.ClientCode->text().trimmed();
-            if (client.isEmpty() && row < l.CaseListBySuffix.size()) {
-                chosen = LookupLists::caseBySuffixEntry(l.CaseListBySuffix, row);
-            } else if (!client.isEmpty()) {
-                const std::vector<int> rows = l.casesOfClient(client);
-                if (row < int(rows.size()))
-                    chosen = LookupLists::caseByClientEntry(l.CaseListByClient, rows[std::size_t(row)]);
-            }
-        }
+        // The drop-down's row stands for a row of the case rows it was shown from.
+        const LookupListModel* list = m_main.CaseSuffix->listModel();
+        const int row = list->sourceRow(m_main.CaseSuffix->chosenRow());
+        if (row >= 0 && m_caseRows && list->source() == m_caseRows.get() &&
+            &m_caseRows->lists() == &m_rulesLookups->lists && row < m_caseRows->rows())
+            chosen = m_caseRows->entry(row);
         result = m_codes->CaseSuffixExit(s, next, chosen);
         break;
     }

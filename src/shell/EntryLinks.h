@@ -33,6 +33,7 @@ class TForm1;
 class TQVNumericSpinEdit;
 
 namespace entry {
+class CaseListRows;
 class CodeRules;
 class DescriptionEditor;
 struct DescriptionField;
@@ -305,6 +306,8 @@ private:
     bool m_afterSaveAttempt = false;
     // Where Activity and its label stand when Task is shown.
     QRect m_activityHome, m_activityLabelHome;
+    // The case field's rows over the current lookup lists, made once for them.
+    std::shared_ptr<entry::CaseListRows> m_caseRows;
 };
 
 // Connects the entry controls and commands of `main` to the entry rules. The links live

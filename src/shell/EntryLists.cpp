@@ -5,6 +5,7 @@
 
 #include "data/HostLayouts.h"
 #include "data/QVWDataModU.h"
+#include "entry/CaseListRows.h"
 #include "entry/ComboBoxPlusU.h"
 #include "entry/DescriptionEditor.h"
 #include "entry/EntryLookups.h"
@@ -18,6 +19,8 @@
 #include <QApplication>
 #include <QLatin1StringView>
 #include <QStringList>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace qvw {
@@ -148,23 +151,28 @@ void EntryLinks::fillList(TComboBoxPlus* combo)
             }
         });
     } else if (combo == m_main.CaseSuffix) {
+        // The rows are the lists' own, shown through one source made for these lists: a
+        // client's cases (suffix and description) or, without a client, every case with
+        // its client. Nothing is copied, however many cases the firm has.
+        using entry::CaseListRows;
+        if (!m_caseRows || &m_caseRows->lists() != &l)
+            m_caseRows = std::make_shared<CaseListRows>(l);
         const QString client = m_main.ClientCode->text().trimmed();
+        std::optional<std::vector<int>> rows;
+        std::vector<int> columns{CaseListRows::Suffix, CaseListRows::Client, CaseListRows::ClientName,
+                                 CaseListRows::Description};
         if (!client.isEmpty()) {
-            const std::vector<int> rows = l.casesOfClient(client);
-            fillCombo(combo, 2, 0, int(rows.size()), [&](LookupListModel& m) {
-                for (int r : rows) {
-                    const entry::CaseListEntry e = LookupLists::caseByClientEntry(l.CaseListByClient, r);
-                    m.addRow(QStringList{e.caseSuffix, e.description});
-                }
-            });
+            rows = m_caseRows->rowsOfClient(client);
+            columns = {CaseListRows::Suffix, CaseListRows::Description};
+        }
+        const QString text = combo->text().trimmed();
+        if (rows && rows->empty()) {
+            fillCombo(combo, int(columns.size()), 0, 0, [](LookupListModel&) {});
         } else {
-            fillCombo(combo, 4, 0, l.CaseListBySuffix.size(), [&](LookupListModel& m) {
-                for (int r = 0; r < l.CaseListBySuffix.size(); ++r) {
-                    const entry::CaseListEntry e = LookupLists::caseBySuffixEntry(l.CaseListBySuffix, r);
-                    m.addRow(QStringList{e.caseSuffix, e.clientCode, l.clientNameForCase(e.clientCode, true),
-                                         e.description});
-                }
-            });
+            combo->listModel()->showSource(m_caseRows, std::move(rows), std::move(columns));
+            combo->setSearchColumn(0);
+            combo->setLookupColumn(0);
+            combo->setSearchText(text);
         }
     } else if (combo == m_main.AltId) {
         fillCombo(combo, 5, 0, l.CaseListByAltID.size(), [&](LookupListModel& m) {

@@ -11,6 +11,7 @@
 #include "entry/QVNumericSpinEditU.h"
 #include "entry/RateRules.h"
 #include "platform/Prompter.h"
+#include "shell/BillingCodeItemModel.h"
 #include "shell/EntryLinksSupport.h"
 #include "shell/QVWREMU.h"
 
@@ -39,12 +40,15 @@ using entrylinks::setTabStop;
 
 namespace {
 
+// The type's colour for a control that is enabled; a disabled one keeps the greyed
+// look of its style, so it does not look usable.
 void setColour(QWidget* w, QPalette::ColorRole role, const QColor& colour)
 {
     if (!w)
         return;
     QPalette p = w->palette();
-    p.setColor(role, colour);
+    p.setColor(QPalette::Active, role, colour);
+    p.setColor(QPalette::Inactive, role, colour);
     w->setPalette(p);
 }
 
@@ -158,17 +162,14 @@ void EntryLinks::applyBillingLayout(const entry::EBFRules& codes)
           std::tuple{w.Activity, entry::BillingBox::Activity, "LabelActivity"},
           std::tuple{w.Expense, entry::BillingBox::Expense, "LabelExpense"}}) {
         const entry::BillingBoxLayout& b = l.box(which);
-        QStringList shown;
-        for (int i = 0; i < box->count(); ++i)
-            shown << box->itemText(i);
         // The items are loaded at start-up and again when validation files are restored.
-        if (const QStringList& items = codes.items(which); shown != items) {
+        auto* model = qobject_cast<BillingCodeItemModel*>(box->model());
+        if (const QStringList& items = codes.items(which); model && model->items() != items) {
             const QString text = box->currentText();
-            box->clear();
-            box->addItems(items);
+            model->setItems(items);
             box->setCurrentIndex(-1);
             box->setEditText(text);
-            // The list shows each item whole (code and description), wider than the box.
+            // The list shows each code with its description, wider than the box.
             QAbstractItemView* list = box->view();
             list->setMinimumWidth(list->sizeHintForColumn(0) + list->verticalScrollBar()->sizeHint().width() + 8);
         }

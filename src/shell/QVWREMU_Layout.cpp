@@ -7,6 +7,7 @@
 #include "entry/ComboBoxPlusU.h"
 #include "entry/QVDateSpinEditU.h"
 #include "entry/QVNumericSpinEditU.h"
+#include "shell/BillingCodeItemModel.h"
 #include "shell/MainWindowRules.h"
 #include "shell/SplashU.h"
 
@@ -121,11 +122,13 @@ TComboBoxPlus* lookupCombo(QWidget* parent, int maxLength)
     return c;
 }
 
-// A numeric spin edit of 8 (hours) or 12 (rates and amounts) characters.
+// A numeric spin edit of 8 (hours) or 12 (rates and amounts) characters, holding 0.00
+// from the start as after every clearing of the screen.
 TQVNumericSpinEdit* numericSpinEdit(QWidget* parent, int maxLength)
 {
     auto* e = new TQVNumericSpinEdit(parent);
     e->setMaxNumLength(maxLength);
+    e->setText(QStringLiteral("0.00").rightJustified(maxLength, QLatin1Char(' ')));
     return e;
 }
 
@@ -318,11 +321,13 @@ void TForm1::buildEntryFields(QWidget* p)
     GroupCode = combo(QStringLiteral("GroupCode"), 2, 107, 8, 126, 48);
     caption(QStringLiteral("GroupDescription"), QStringLiteral("Group Description"), 76, 110);
     GroupDescription = combo(QStringLiteral("GroupDescription"), 120, 108, 76, 126, 236);
-    // The electronic-billing boxes are plain drop-downs, not lookups.
+    // The electronic-billing boxes are plain drop-downs, not lookups; their lists show the
+    // code and description apart while the box holds the code.
     const auto dropDown = [&](const QString& name, int x) {
         auto* c = new QComboBox(p);
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
+        c->setModel(new BillingCodeItemModel(c));
         return place(c, name, x, 126, 80, 22);
     };
     caption(QStringLiteral("Task"), QStringLiteral("Task"), 316, 110);
@@ -362,6 +367,8 @@ void TForm1::buildEntryFields(QWidget* p)
         setTextColour(Description, kNavy);
         Description->setAcceptRichText(false);
         Description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        // Tab moves on in the tab order; the description takes no tab characters.
+        Description->setTabChangesFocus(true);
     }
     DescriptionPopup = new QMenu(this);
     DescriptionPopup->setObjectName(QStringLiteral("DescriptionPopup"));

@@ -8,9 +8,11 @@
 #include "batch/BatchTables.h"
 #include "data/ValidationLayouts.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -237,6 +239,20 @@ TEST_F(GridTest, ChangingTheViewKeepsTheRowsAndPadsTheFiguresAnew)
     EXPECT_EQ(grid->cellText(1, ColAltId), QStringLiteral("ALT-SMITH"));
     EXPECT_EQ(grid->cellText(1, ColAmount).trimmed(), QStringLiteral("200.00"));
     EXPECT_LT(grid->cellText(1, ColAmount).size(), before.size());
+}
+
+TEST_F(GridTest, TheDateColumnHoldsAWholeDateAtTheEntryScreensWidth)
+{
+    // At the entry screen's width the date column cut "12/13/2026".
+    listBatch(1);
+    grid->setGeometry(10, 10, 640, grid->height());
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    const int needed = QFontMetrics(grid->font()).horizontalAdvance(QStringLiteral(" 12/13/2026")) + 2 * margin;
+    EXPECT_GE(grid->columnWidth(ColDate), needed);
+    int total = 0;
+    for (int c = 0; c < ColumnCount; ++c)
+        total += grid->columnWidth(c);
+    EXPECT_LE(total, grid->viewport()->width());
 }
 
 TEST_F(GridTest, RefreshFailureIsShownAndTheRowsStayEmpty)

@@ -46,23 +46,48 @@ TEST_F(DateSpinRulesTest, DigitThatMovesOn)
 {
     const struct {
         const char* before; // the text the digit is appended to
+        int yearDigits;     // as the short-date format shows the year
         bool movesOn;
     } rows[] = {
-        {"5/15/0", true},    // completes 5/15/0x
-        {"05/15/0", true},   // first separator third character
-        {"5/1/0", true},     // five characters
-        {"5/1/", false},     // the first year digit
-        {"5/15/", false},
-        {"5/15/20", false},  // a third year digit
-        {"051/5/0", false},  // first separator too far in
-        {"05150", true},     // sixth digit without separators
-        {"0515", false},
-        {"051506", false},   // a seventh digit
-        {"", false},
+        {"5/15/0", 2, true},    // completes 5/15/0x
+        {"05/15/0", 2, true},   // first separator third character
+        {"5/1/0", 2, true},     // five characters
+        {"5/1/", 2, false},     // the first year digit
+        {"5/15/", 2, false},
+        {"5/15/20", 2, false},  // a third year digit
+        {"051/5/0", 2, false},  // first separator too far in
+        {"05150", 2, true},     // sixth digit without separators
+        {"0515", 2, false},
+        {"051506", 2, false},   // a seventh digit
+        {"", 2, false},
+        // A four-digit year is full at its fourth digit only: at the second, "12/1/2026"
+        // used to move on as "12/1/20" and the date was saved as 2020.
+        {"12/1/2", 4, false},
+        {"12/1/20", 4, false},
+        {"12/1/202", 4, true},
+        {"1/1/197", 4, true},
+        {"12/13/202", 4, true},
+        {"12/1/2026", 4, false}, // a fifth digit
+        {"12/120", 4, false},    // one separator: month and a long day, no year yet
+        {"051/5/202", 4, false}, // first separator too far in
+        {"05150", 4, true},      // sixth digit without separators, whatever the format
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.before);
-        EXPECT_EQ(digitMovesOn(QLatin1String(row.before)), row.movesOn);
+        SCOPED_TRACE(std::string(row.before) + " / " + std::to_string(row.yearDigits));
+        EXPECT_EQ(digitMovesOn(QLatin1String(row.before), row.yearDigits), row.movesOn);
+    }
+}
+
+TEST_F(DateSpinRulesTest, YearDigitsTheFormatShows)
+{
+    const struct {
+        const char* format;
+        int digits;
+    } rows[] = {{"M/d/yyyy", 4}, {"dd/MM/yyyy", 4}, {"M/d/yy", 2}, {"dd.MM.yy", 2}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.format);
+        qputenv("QVW_SHORT_DATE_FORMAT", row.format);
+        EXPECT_EQ(yearDigitsShown(), row.digits);
     }
 }
 
@@ -161,6 +186,17 @@ TEST_F(DateSpinRulesTest, ReadingTypedTextsInEitherOrder)
     EXPECT_EQ(readDateText(QStringLiteral("15"), QDate(), today), QDate(2026, 3, 15));
     EXPECT_EQ(dayOfWeekText(QStringLiteral("3/2/26"), QDate(), today), longDayName(QDate(2026, 3, 2)));
     EXPECT_EQ(dayOfWeekText(QStringLiteral("3/32/26"), QDate(), today), QString());
+    // A date the field refuses shows no weekday: the label used to name the weekday of
+    // a date out of the allowable range as if it were taken.
+    const struct {
+        const char* text;
+        bool named;
+    } range[] = {{"12/31/1980", false}, {"1/1/1981", true}, {"12/31/2079", true},
+                 {"1/1/2080", false},   {"1/1/1975", false}, {"1/1/197", false}, {"1/1/80", false}};
+    for (const auto& row : range) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(!dayOfWeekText(QLatin1String(row.text), QDate(), today, 1981).isEmpty(), row.named);
+    }
 }
 
 TEST_F(DateSpinRulesTest, WeekdayNumbersRunFromSunday)

@@ -92,19 +92,27 @@ TEST_F(QVDateSpinEditTest, DayFirstSystemsReadDayThenMonth)
 
 TEST_F(QVDateSpinEditTest, AutoExitOnTheYearsLastDigit)
 {
+    // The field is full when the year has as many digits as the format shows. With a
+    // four-digit format the field used to move on after two year digits: "12/1/2026"
+    // became 12/1/2020 and "26" went into the next field.
     const struct {
         const char* name;
+        const char* format;
         const char* keys;
         int movesAfter; // keys typed when the focus moved on; 0: never
         QDate date;
     } rows[] = {
-        {"two-digit year", "5/15/06", 7, {2006, 5, 15}},
-        {"one-digit month and day", "5/1/06", 6, {2006, 5, 1}},
-        {"sixth digit without separators", "051506", 6, {2006, 5, 15}},
-        {"four digits only", "0515", 0, {2026, 5, 15}},
+        {"four-digit year", "M/d/yyyy", "12/1/2026", 9, {2026, 12, 1}},
+        {"four-digit year of the last century", "M/d/yyyy", "1/1/1999", 8, {1999, 1, 1}},
+        {"two digits of a four-digit year stay", "M/d/yyyy", "5/15/06", 0, {2006, 5, 15}},
+        {"two-digit year", "M/d/yy", "5/15/06", 7, {2006, 5, 15}},
+        {"one-digit month and day", "M/d/yy", "5/1/06", 6, {2006, 5, 1}},
+        {"sixth digit without separators", "M/d/yyyy", "051506", 6, {2006, 5, 15}},
+        {"four digits only", "M/d/yyyy", "0515", 0, {2026, 5, 15}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
+        qputenv("QVW_SHORT_DATE_FORMAT", row.format);
         date->setDate(QDate());
         enter();
         const QString keys = QLatin1String(row.keys);
@@ -119,7 +127,8 @@ TEST_F(QVDateSpinEditTest, AutoExitOnTheYearsLastDigit)
             QTest::keyClick(date, Qt::Key_Tab);
         EXPECT_EQ(date->currentDate(), row.date);
     }
-    // Without AutoExit the year can be typed out in full.
+    // Without AutoExit the field never moves on by itself.
+    qputenv("QVW_SHORT_DATE_FORMAT", "M/d/yy");
     date->setAutoExit(false);
     enter();
     QTest::keyClicks(date, QStringLiteral("5/15/2006"));
@@ -309,6 +318,11 @@ TEST_F(QVDateSpinEditTest, WeekdayLabelText)
     EXPECT_EQ(date->dayOfWeekText(), datespin::longDayName(QDate(2026, 3, 2)));
     date->setText(QStringLiteral("3/2"));
     EXPECT_EQ(date->dayOfWeekText(), QString());
+    // Outside BaseYear to BaseYear + 98 the field names no weekday.
+    date->setText(QStringLiteral("1/1/1975"));
+    EXPECT_EQ(date->dayOfWeekText(), QString());
+    date->setBaseYear(1970);
+    EXPECT_EQ(date->dayOfWeekText(), datespin::longDayName(QDate(1975, 1, 1)));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -533,3 +533,90 @@ TEST_F(BillingCodeLinksTest, ACaseNotInTheFilesTakenAnywayKeepsTheClientsOwnRequ
     EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(readRecords(trin).size(), before + 1);
 }
+
+TEST_F(BillingCodeLinksTest, TheListShowsCodeAndDescriptionApartAndTheBoxHoldsTheCode)
+{
+    // The list showed each item as the code table holds it, code and description run
+    // together ("L1101Fact Investigation"), and stepping through the items put that whole
+    // text into the narrow box; F6 said no list was available.
+    enterFeeBox(w->Task, QString());
+    QStringList shown;
+    for (int i = 0; i < w->Task->count(); ++i)
+        shown << w->Task->model()->index(i, 0).data(Qt::DisplayRole).toString();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("<blank>"), QStringLiteral("L110  Case Assessment"),
+                                  QStringLiteral("L120  Pre-Trial Pleadings")}));
+
+    QTest::keyClick(w->Task, Qt::Key_Down);
+    QTest::keyClick(w->Task, Qt::Key_Down);
+    EXPECT_EQ(w->Task->currentText(), QStringLiteral("L110"));
+    QTest::keyClick(w->Task, Qt::Key_Down);
+    EXPECT_EQ(w->Task->currentText(), QStringLiteral("L120"));
+
+    pressKey(w->Task, Qt::Key_F6);
+    EXPECT_TRUE(w->Task->view()->isVisible());
+    w->Task->hidePopup();
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+    // Chosen from the list, the box still keeps the code alone.
+    choose(w->Task, 1);
+    EXPECT_EQ(w->Task->currentText(), QStringLiteral("L110"));
+}
+
+TEST_F(BillingCodeLinksTest, CodesChosenForOneClientAreNotCarriedToTheNext)
+{
+    // A fee's task code stayed on the screen for the next fee of another client that
+    // requires codes, and was saved with it.
+    typeTransaction(TransactionType::Fee, "SIX", "1");
+    w->Task->setEditText(QStringLiteral("L110"));
+    w->Activity->setEditText(QStringLiteral("A101"));
+    save();
+    ASSERT_TRUE(prompts.shown().empty()) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_EQ(readRecords(trin).size(), 1u);
+    // Client and case stay after the save, and with them the codes.
+    EXPECT_EQ(w->ClientCode->text(), QStringLiteral("SIX"));
+    EXPECT_EQ(w->Task->currentText(), QStringLiteral("L110"));
+
+    // Another client (its case requires a task code): the boxes start empty, and the save
+    // asks for the code rather than writing the last client's.
+    typeTransaction(TransactionType::Fee, "EIGHT", "4");
+    EXPECT_TRUE(w->Task->currentText().isEmpty());
+    EXPECT_TRUE(w->Activity->currentText().isEmpty());
+    EXPECT_TRUE(w->Task->toolTip().isEmpty());
+    save();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("A task code is required.")});
+    EXPECT_EQ(readRecords(trin).size(), 1u);
+
+    // Another case of the same client empties them too.
+    prompts.clear();
+    w->Task->setEditText(QStringLiteral("L120"));
+    w->CaseSuffix->setText(QStringLiteral("2"));
+    emit w->CaseSuffix->exited();
+    EXPECT_TRUE(w->Task->currentText().isEmpty());
+}
+
+TEST_F(BillingCodeLinksTest, AGroupChosenForACostWithoutAnExpenseBoxMovesOnToTheAmount)
+{
+    // Client SIX requires task and activity codes, so a direct cost has no expense code
+    // to fill and its box is hidden. Choosing a group from the list aimed the focus at
+    // that hidden box: the code was filled but not its description, and the focus stayed.
+    typeTransaction(TransactionType::DirectCost, "SIX", "1");
+    ASSERT_TRUE(w->Expense->isHidden());
+    w->GroupCode->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), w->GroupCode);
+    pressKey(w->GroupCode, Qt::Key_F6);
+    ASSERT_TRUE(w->GroupCode->ListVisible());
+    ASSERT_EQ(w->GroupCode->currentRow(), 0) << "the first row highlighted";
+    pressKey(w->GroupCode, Qt::Key_Return);
+    EXPECT_EQ(w->GroupCode->text(), QStringLiteral("AA"));
+    EXPECT_EQ(w->GroupDescription->text(), QStringLiteral("Any type"));
+    EXPECT_EQ(QApplication::focusWidget(), w->Amount);
+
+    // With an expense code to fill the focus goes to its box.
+    links->ClearAllFields();
+    typeTransaction(TransactionType::DirectCost, "THREE", "1");
+    ASSERT_FALSE(w->Expense->isHidden());
+    w->GroupCode->setFocus(Qt::TabFocusReason);
+    pressKey(w->GroupCode, Qt::Key_F6);
+    pressKey(w->GroupCode, Qt::Key_Return);
+    EXPECT_EQ(w->GroupDescription->text(), QStringLiteral("Any type"));
+    EXPECT_EQ(QApplication::focusWidget(), w->Expense);
+}

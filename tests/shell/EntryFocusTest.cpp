@@ -96,6 +96,52 @@ TEST_F(EntryFocusTest, EnterMovesFromTheAmountToTheDescriptionToSaveAndThroughTh
     EXPECT_TRUE(prompts.shown().empty()) << shown();
 }
 
+TEST_F(EntryFocusTest, TheDescriptionTakesNoTabOrLineBreakFromTheKeyboard)
+{
+    // Tab typed a tab character into the description and Shift+Enter a line break, and
+    // both were saved with the transaction.
+    setOption(*w, "EnterSaves", false);
+    showWindow();
+    const QString text = QStringLiteral("Reviewed the file.");
+    const struct {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QWidget* next;
+    } rows[] = {
+        {"Tab moves on in the tab order", Qt::Key_Tab, Qt::NoModifier, w->SaveBitBtn},
+        {"Shift+Tab moves back", Qt::Key_Backtab, Qt::ShiftModifier, w->Amount},
+        {"Shift+Enter is Enter", Qt::Key_Return, Qt::ShiftModifier, w->SaveBitBtn},
+        {"Ctrl+Enter is Enter", Qt::Key_Return, Qt::ControlModifier, w->SaveBitBtn},
+        {"keypad Enter with Shift", Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier, w->SaveBitBtn},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        w->Description->setPlainText(text);
+        w->Description->setFocus();
+        w->Description->moveCursor(QTextCursor::End);
+        links->state().LastLeftControl = EntryControl::Amount;
+        QTest::keyClick(w->Description, Qt::Key(row.key), row.modifiers);
+        EXPECT_EQ(w->Description->toPlainText(), text);
+        EXPECT_EQ(w->focusWidget(), row.next) << focusName().toStdString();
+    }
+    // Ctrl+Tab, where a text field would take a tab, leaves the text alone too.
+    w->Description->setFocus();
+    w->Description->moveCursor(QTextCursor::End);
+    QTest::keyClick(w->Description, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(w->Description->toPlainText(), text);
+    // With "Enter Key Saves Record" Shift+Enter saves as Enter does.
+    buildLists();
+    openBatch();
+    setOption(*w, "EnterSaves", true);
+    typeFee();
+    w->Description->setFocus();
+    w->Description->moveCursor(QTextCursor::End);
+    QTest::keyClick(w->Description, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(readRecords(trin).size(), 1u) << shown();
+    EXPECT_TRUE(w->Description->toPlainText().isEmpty());
+}
+
 TEST_F(EntryFocusTest, TheFirstEnterAfterStartUpGoesToTheEmployeeCode)
 {
     setOption(*w, "EnterSaves", false);

@@ -76,6 +76,49 @@ TEST_F(EntryLinksTest, TheCaseListFollowsTheClientCodeAndTheAltIdListNamesTheCli
     EXPECT_EQ(rows(w->AltId), (QStringList{QStringLiteral("Z-EST|ZEN|7|Zenith Anna  ( ZEN )|Estate plan")}));
 }
 
+TEST_F(EntryLinksTest, EveryEnteringOfTheCaseFieldSharesTheListsRowsAndAChosenRowIsItsCase)
+{
+    // Entering the case field copied every case of the lists into its drop-down each
+    // time (half a second for a large firm); it now shows the lists' rows through one
+    // source made for them.
+    buildLists([](MasterFiles& files) {
+        files.matter({.client = "ACME", .suffix = "3", .description = "+CLT on supply contracts"});
+    });
+    emit w->CaseSuffix->entered();
+    const LookupRowSource* shared = w->CaseSuffix->listModel()->source();
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(w->CaseSuffix->listModel()->rows(), 5);
+    w->ClientCode->setText(QStringLiteral("ACME"));
+    emit w->CaseSuffix->entered();
+    EXPECT_EQ(w->CaseSuffix->listModel()->source(), shared) << "the same rows, filtered";
+    // The list shows the description as stored; the case label shows it expanded.
+    EXPECT_EQ(rows(w->CaseSuffix), (QStringList{QStringLiteral("1|Patent case"), QStringLiteral("2|Lease review"),
+                                                QStringLiteral("3|+CLT on supply contracts")}));
+
+    // Row 2 of the client's list is case 3, whatever its row among all the cases.
+    w->CaseSuffix->dropDown();
+    w->CaseSuffix->setCurrentRow(2);
+    pressKey(w->CaseSuffix, Qt::Key_Return);
+    ASSERT_EQ(w->CaseSuffix->chosenRow(), 2);
+    EXPECT_EQ(w->CaseSuffix->text(), QStringLiteral("3"));
+    emit w->CaseSuffix->exited();
+    EXPECT_EQ(w->LabelCaseDesc->text(), QStringLiteral("Conference with client on supply contracts"));
+
+    // Without a client a chosen row brings its client along.
+    links->ClearAllFields();
+    emit w->CaseSuffix->entered();
+    EXPECT_EQ(w->CaseSuffix->listModel()->source(), shared);
+    w->CaseSuffix->dropDown();
+    w->CaseSuffix->setSearchText(QStringLiteral("7"));
+    const int zen = w->CaseSuffix->currentRow();
+    ASSERT_GE(zen, 0);
+    pressKey(w->CaseSuffix, Qt::Key_Return);
+    emit w->CaseSuffix->exited();
+    EXPECT_EQ(w->ClientCode->text(), QStringLiteral("ZEN"));
+    EXPECT_EQ(w->LabelCaseDesc->text(), QStringLiteral("Estate plan"));
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+}
+
 TEST_F(EntryLinksTest, GroupingCodesAreListedForTheCurrentType)
 {
     buildLists();
@@ -383,6 +426,35 @@ TEST_F(EntryLinksTest, TheTypeButtonCyclesThroughTheFiveTypesAndBackToFee)
         EXPECT_EQ(links->state().type, static_cast<entry::TransactionType>(r.tag));
     }
     EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST_F(EntryLinksTest, TheScreenStartsInTheFeeColourAndDisabledCommandsStayGrey)
+{
+    // The frames were black until the type first changed, the number fields blank, and
+    // after a change disabled buttons took the type's colour and looked usable.
+    const QColor maroon(128, 0, 0);
+    const QColor blue(0, 0, 255);
+    EXPECT_EQ(frameColour(), maroon);
+    EXPECT_EQ(w->SaveBitBtn->palette().color(QPalette::Active, QPalette::ButtonText), maroon);
+    EXPECT_EQ(w->Hours->text(), QStringLiteral("    0.00"));
+    EXPECT_EQ(w->Rate->text(), QStringLiteral("        0.00"));
+    EXPECT_EQ(w->Amount->text(), QStringLiteral("        0.00"));
+    EXPECT_EQ(w->BillableAmount->text(), QStringLiteral("        0.00"));
+
+    for (const char* name : {"BackupBitBtn", "SpeedButtonScan", "SBExport", "NotesBitBtn", "ShowBatchBitBtn"})
+        w->setCommandEnabled(QLatin1String(name), false);
+    w->TRTypeSpeedBtn->click(); // direct cost
+    ASSERT_EQ(frameColour(), blue);
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
+             w->BackupBitBtn, w->SpeedButtonScan, w->SBExport, w->NotesBitBtn, w->ShowBatchBitBtn, w->SBTimer}) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        ASSERT_FALSE(b->isEnabled());
+        const QColor greyed = QApplication::palette(b).color(QPalette::Disabled, QPalette::ButtonText);
+        EXPECT_EQ(b->palette().color(QPalette::Disabled, QPalette::ButtonText), greyed);
+        EXPECT_NE(b->palette().color(QPalette::Disabled, QPalette::ButtonText), blue);
+    }
+    EXPECT_EQ(w->ClearBitBtn->palette().color(QPalette::Active, QPalette::ButtonText), blue);
+    EXPECT_EQ(w->ClearBitBtn->palette().color(QPalette::Inactive, QPalette::ButtonText), blue);
 }
 
 TEST_F(EntryLinksTest, TheTypeMenusChooseATypeAndTheSubmenuChecksTheCurrentOne)
