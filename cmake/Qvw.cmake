@@ -1,17 +1,55 @@
 # Small helpers so each folder's CMakeLists stays a list of files.
 
-# qvw_add_test(<name> SOURCES <files...> LIBS <libs...>)
-# One test executable per unit; CTest runs it with the environment roots pointed at
-# a scratch folder so a test never touches the real user's files.
-function(qvw_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+# Precompiled headers: the Qt and standard headers nearly every unit includes, parsed once
+# per target instead of once per file.
+set(QVW_PCH_STD <algorithm> <functional> <map> <memory> <optional> <string> <string_view> <vector>)
+set(QVW_PCH_CORE ${QVW_PCH_STD} <QByteArray> <QCoreApplication> <QDate> <QDir> <QFile> <QFileInfo> <QList>
+    <QObject> <QPointer> <QString> <QStringList> <QTimer>)
+set(QVW_PCH_WIDGETS ${QVW_PCH_CORE} <QAbstractItemView> <QAction> <QApplication> <QCheckBox> <QComboBox> <QDialog>
+    <QGroupBox> <QHBoxLayout> <QHeaderView> <QKeyEvent> <QLabel> <QLineEdit> <QMenu> <QMouseEvent> <QPushButton>
+    <QTextEdit> <QToolButton> <QVBoxLayout> <QWidget>)
+
+# qvw_use_pch(<target> CORE|WIDGETS)
+function(qvw_use_pch target kind)
+  target_precompile_headers(${target} PRIVATE ${QVW_PCH_${kind}})
+endfunction()
+
+# The folders of tests/, so a test includes a shared fixture by its file name.
+file(GLOB QVW_TEST_INCLUDE_DIRS LIST_DIRECTORIES true ${PROJECT_SOURCE_DIR}/tests/*)
+list(FILTER QVW_TEST_INCLUDE_DIRS EXCLUDE REGEX "\\.txt$")
+
+# qvw_test_suite(<name> SOURCES <files...> LIBS <libs...> [DEPENDS <targets...>] [SHARDS <n>])
+# One test executable per folder of tests/. CTest runs it in SHARDS parts (GoogleTest's
+# own sharding) so both cores stay busy; every part runs with the environment roots of
+# its tests pointed at scratch folders, so a test never touches the real user's files.
+# One test on its own: build/tests/<name> --gtest_filter=Suite.Name
+function(qvw_test_suite name)
+  cmake_parse_arguments(T "" "SHARDS" "SOURCES;LIBS;DEPENDS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} qvw_testsupport GTest::gtest GTest::gmock)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${QVW_TEST_INCLUDE_DIRS})
+  # Test code is built for building speed: the code under test keeps its own flags.
+  target_compile_options(${name} PRIVATE -O0 -g1)
+  target_precompile_headers(${name} PRIVATE ${QVW_PCH_WIDGETS} <QSignalSpy> <QTest> <gtest/gtest.h>)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QVW_TEST_OUTPUT_DIR})
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QVW_PROGRAM_DIR=${CMAKE_BINARY_DIR}/bin;QVW_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
-    TIMEOUT 600)
+  if(T_DEPENDS)
+    add_dependencies(${name} ${T_DEPENDS})
+  endif()
+  if(NOT T_SHARDS)
+    set(T_SHARDS 1)
+  endif()
+  math(EXPR last "${T_SHARDS} - 1")
+  foreach(i RANGE ${last})
+    if(T_SHARDS EQUAL 1)
+      set(test_name ${name})
+    else()
+      set(test_name ${name}_${i})
+    endif()
+    add_test(NAME ${test_name} COMMAND ${name})
+    set_tests_properties(${test_name} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QVW_PROGRAM_DIR=${CMAKE_BINARY_DIR}/bin;QVW_BIN_DIR=${CMAKE_BINARY_DIR}/bin;GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${i}"
+      TIMEOUT 900)
+  endforeach()
 endfunction()
 
 # qvw_add_bench(<name> SOURCES <files...> LIBS <libs...>)

@@ -2,6 +2,7 @@
 // message boxes, and the start-up that runs the program.
 #include "platform/QtPrompter.h"
 #include "platform/TerminationSignals.h"
+#include "shell/ProgramEnd.h"
 #include "shell/ProgramLinks.h"
 #include "shell/QvwApplication.h"
 #include "shell/Startup.h"
@@ -20,7 +21,11 @@ int main(int argc, char* argv[])
     QObject::connect(&qvw::TerminationSignals::install(), &qvw::TerminationSignals::terminationRequested, &app,
                      [&startup] { startup.endSession(); });
     // The session manager ends a program by quitting its loop: close the window first.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&startup] { startup.endSession(); });
+    // A quit the program asked for itself has run its own steps.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&startup] {
+        if (!qvw::programEndRequested())
+            startup.endSession();
+    });
     startup.start();
     return startup.exec();
 }

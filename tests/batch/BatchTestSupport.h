@@ -19,12 +19,6 @@
 
 namespace qvw::test {
 
-// The program folder with the empty templates "Trin.rm" and "Desc.rm".
-inline QString binDir()
-{
-    const QString fromEnv = qEnvironmentVariable("QVW_BIN_DIR");
-    return fromEnv.isEmpty() ? QStringLiteral(QVW_BIN_DIR_DEFAULT) : fromEnv;
-}
 
 class BatchTest : public SettingsFixture {
 protected:

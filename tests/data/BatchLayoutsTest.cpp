@@ -15,7 +15,7 @@ using namespace qvw::test;
 
 namespace {
 
-QString programDir() { return QStringLiteral(QVW_BIN_DIR); }
+QString programDir() { return qvw::test::binDir(); }
 
 struct Expected {
     const char* file;

@@ -22,13 +22,6 @@
 
 namespace qvw::test {
 
-// The program folder with the empty templates "Trin.rm" and "Desc.rm".
-inline QString binDir()
-{
-    const QString fromEnv = qEnvironmentVariable("QVW_BIN_DIR");
-    return fromEnv.isEmpty() ? QStringLiteral(QVW_BIN_DIR_DEFAULT) : fromEnv;
-}
-
 // A record manager that passes everything to the program's engine, but answers the n-th
 // insert, update or delete (counted from 1 over every file it opened) with a failure.
 class CountingFaultEngine final : public PassThroughEngine {

@@ -6,6 +6,7 @@
 
 #include "SettingsFixture.h"
 
+#include "data/BFilesU2.h"
 #include "data/DataLocations.h"
 #include "entry/QVDateSpinEditU.h"
 #include "shell/ProgramEnd.h"
@@ -38,6 +39,9 @@ public:
     void TearDown() override
     {
         setModalHook({});
+        // What a start-up installs for the whole program goes with the test's program.
+        setOrderlyShutdownHook({});
+        setValidationDirectoryProvider({});
         clearProgramEnd();
         shellState() = ShellState{};
         QLocale::setDefault(QLocale::c());

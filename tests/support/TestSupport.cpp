@@ -19,12 +19,19 @@ std::map<std::string, ChildMain>& children()
 
 } // namespace
 
+QString binDir()
+{
+    const QString fromEnv = qEnvironmentVariable("QVW_BIN_DIR");
+    return fromEnv.isEmpty() ? QStringLiteral(QVW_BUILD_BIN_DIR) : fromEnv;
+}
+
 ScratchEnv::ScratchEnv()
 {
     for (const char* v : kVars) {
         const char* old = std::getenv(v);
         m_saved[v] = old ? std::string(old) + '\1' : std::string();
     }
+    m_workingDir = QDir::currentPath();
     const QString root = m_dir.path();
     QDir(root).mkpath(QStringLiteral("config"));
     QDir(root).mkpath(QStringLiteral("windows"));
@@ -40,6 +47,9 @@ ScratchEnv::ScratchEnv()
 
 ScratchEnv::~ScratchEnv()
 {
+    // The program makes its program folder current; a folder deleted under the working
+    // directory would be inherited by every process a later test starts.
+    QDir::setCurrent(m_workingDir);
     for (const auto& [k, v] : m_saved) {
         if (v.empty())
             qunsetenv(k.c_str());

@@ -30,6 +30,7 @@ public:
 private:
     QTemporaryDir m_dir;
     std::map<std::string, std::string> m_saved;
+    QString m_workingDir;
 };
 
 // Fixture for most tests: scratch environment, test prompter and fake clock.
@@ -42,6 +43,10 @@ protected:
     TestPrompter prompts;
     FakeClock fakeClock;
 };
+
+// The folder of the built programs and batch templates: QVW_BIN_DIR (set by CTest), else
+// the build's own.
+QString binDir();
 
 // Child processes: a test binary started with "--qvw-child NAME ARGS..." runs the child
 // function registered under NAME instead of the tests and exits with its return value.

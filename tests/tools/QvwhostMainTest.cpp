@@ -19,7 +19,7 @@ struct Outcome {
 Outcome qvwhost(const QStringList& args)
 {
     QProcess p;
-    p.start(QStringLiteral(QVW_BIN_DIR "/qvwhost"), args);
+    p.start(qvw::test::binDir() + QStringLiteral("/qvwhost"), args);
     Outcome r;
     if (!p.waitForFinished(120000))
         return r;

@@ -114,12 +114,6 @@ inline void postEntryText(const QString& runtimeDir, const QString& text)
     tracking::postText(tracking::entryRunningMessage(), 0, text);
 }
 
-// The folder of the built programs: QVW_BIN_DIR (set by ctest), else the build's.
-inline QString binDir()
-{
-    const QString fromEnv = qEnvironmentVariable("QVW_BIN_DIR");
-    return fromEnv.isEmpty() ? QStringLiteral(QVW_DEFAULT_BIN_DIR) : fromEnv;
-}
 
 // Makes `dir` a program folder holding a copy of the companion, so the tracking file of
 // the companions started from it is that folder's. Returns the copy's path.
