@@ -21,6 +21,17 @@ constexpr std::int64_t kOpenByte = kLockBase - 2;
 
 using InodeKey = std::pair<dev_t, ino_t>;
 
+// A lock request on the one byte at `offset`.
+struct flock byteRange(short type, std::int64_t offset)
+{
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = static_cast<off_t>(offset);
+    fl.l_len = 1;
+    return fl;
+}
+
 struct Registry {
     std::mutex mutex;
     std::map<InodeKey, std::weak_ptr<FileLocks>> files;
@@ -98,11 +109,7 @@ std::shared_ptr<FileLocks> FileLocks::attach(const std::string& path, int& statu
                 return shared;
             }
         }
-        struct flock mark {};
-        mark.l_type = F_RDLCK;
-        mark.l_whence = SEEK_SET;
-        mark.l_start = static_cast<off_t>(kOpenByte);
-        mark.l_len = 1;
+        struct flock mark = byteRange(F_RDLCK, kOpenByte);
         // Shared by all openers; a file operation holding the file exclusively refuses
         // us. No connection of ours is on this inode yet, so closing the descriptor drops
         // nothing.
@@ -145,11 +152,7 @@ bool FileLocks::openAnywhere(const std::string& path)
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct flock probe {};
-    probe.l_type = F_WRLCK;
-    probe.l_whence = SEEK_SET;
-    probe.l_start = static_cast<off_t>(kOpenByte);
-    probe.l_len = 1;
+    struct flock probe = byteRange(F_WRLCK, kOpenByte);
     const bool inUse = ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
     ::close(fd);
     return inUse;
@@ -185,11 +188,7 @@ int FileHold::acquire(const std::string& path)
         ::close(fd);
         return NotARecordFile;
     }
-    struct flock hold {};
-    hold.l_type = writable ? F_WRLCK : F_RDLCK;
-    hold.l_whence = SEEK_SET;
-    hold.l_start = static_cast<off_t>(kOpenByte);
-    hold.l_len = 1;
+    struct flock hold = byteRange(writable ? F_WRLCK : F_RDLCK, kOpenByte);
     // A read-only descriptor takes a shared lock: it keeps other holds out but cannot
     // keep readers from opening, which copying a file we cannot write does not need.
     if (!writable) {
@@ -225,21 +224,13 @@ bool FileLocks::tryLockByte(std::int64_t offset)
     // probing first keeps the exclusion as far as such a file allows.
     if (!m_writable && byteLockedElsewhere(offset))
         return false;
-    struct flock fl {};
-    fl.l_type = m_writable ? F_WRLCK : F_RDLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = static_cast<off_t>(offset);
-    fl.l_len = 1;
+    struct flock fl = byteRange(m_writable ? F_WRLCK : F_RDLCK, offset);
     return ::fcntl(m_fd, F_OFD_SETLK, &fl) == 0;
 }
 
 void FileLocks::unlockByte(std::int64_t offset)
 {
-    struct flock fl {};
-    fl.l_type = F_UNLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = static_cast<off_t>(offset);
-    fl.l_len = 1;
+    struct flock fl = byteRange(F_UNLCK, offset);
     ::fcntl(m_fd, F_OFD_SETLK, &fl);
 }
 
@@ -247,11 +238,7 @@ bool FileLocks::byteLockedElsewhere(std::int64_t offset) const
 {
     // Our own descriptor's locks never conflict with a probe through it, so this sees
     // other processes only.
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = static_cast<off_t>(offset);
-    fl.l_len = 1;
+    struct flock fl = byteRange(F_WRLCK, offset);
     if (::fcntl(m_fd, F_OFD_GETLK, &fl) != 0)
         return false;
     return fl.l_type != F_UNLCK;
