@@ -1,55 +1,46 @@
-// The standard folder dialog standing in for the program's folder browser.
+// The program's folder browser TDirBrowserForm behind the seam.
 #include "data/FolderBrowserSeam.h"
 
 #include "data/DataLocations.h"
-#include "platform/Prompter.h"
+#include "validation/DirBrowserU.h"
 
-#include <QFileDialog>
+#include <QDir>
+#include <QLabel>
 
 namespace qvw {
 
 namespace {
 
-std::optional<QString> chooseWithQtDialog(const FolderRequest& request)
+// The browser made for one use, as its callers set it up.
+void prepare(TDirBrowserForm& form, const FolderRequest& request)
 {
-    const QString dir = QFileDialog::getExistingDirectory(request.parent, request.caption, request.startDir);
-    if (dir.isEmpty())
+    form.setWindowTitle(request.caption);
+    form.placeAt(request.topLeft);
+    form.setProgramDir(shellState().ProgramDir);
+    form.setDiagnostics(request.diagnostics);
+    form.setDirectory(request.startDir.isEmpty() ? QDir::currentPath() : request.startDir);
+}
+
+std::optional<QString> chooseWithBrowser(const FolderRequest& request)
+{
+    TDirBrowserForm form(request.parent);
+    prepare(form, request);
+    form.exec();
+    if (!form.success())
         return std::nullopt;
-    return dir;
+    return form.directory();
 }
 
-// Restore from a folder of host files: choose a folder until it holds the six validation
-// files or the user gives up, then copy them.
-bool copyFromChosenFolder(const FolderRequest& request, const QString& targetDir)
+bool fetchWithBrowser(const FolderRequest& request, const QString& targetDir)
 {
-    for (;;) {
-        const auto folder = chooseWithQtDialog(request);
-        if (!folder)
-            return false;
-        const QString source = withoutTrailingSeparator(*folder);
-        switch (copyValidationFolder(source, targetDir)) {
-        case ValidationCopy::Copied:
-            return true;
-        case ValidationCopy::MissingFiles:
-            if (showMessage(MsgKind::Warning,
-                            QStringLiteral("The directory you have selected: ") + source + QStringLiteral("\r\n")
-                                + QStringLiteral("is missing one or more of the Quorvel files needed for validation.")
-                                + QStringLiteral("\r\n") + QStringLiteral("Do you want to select a different directory?"),
-                            kYesNo)
-                != BtnYes)
-                return false;
-            break;
-        case ValidationCopy::CopyFailed:
-            showMessage(MsgKind::Error,
-                        QStringLiteral("Unable to copy one or more validation files to ") + targetDir + QStringLiteral("\r\n")
-                            + QStringLiteral("Please call NVX, Inc. if further assistance is needed."),
-                        kOk);
-            return false;
-        }
-    }
+    TDirBrowserForm form(request.parent);
+    form.Label2->setText(targetDir);
+    prepare(form, request);
+    form.exec();
+    return form.success();
 }
 
-FolderBrowser standardBrowser() { return {chooseWithQtDialog, copyFromChosenFolder}; }
+FolderBrowser standardBrowser() { return {chooseWithBrowser, fetchWithBrowser}; }
 
 FolderBrowser& current()
 {

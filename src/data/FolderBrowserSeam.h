@@ -1,7 +1,6 @@
 // The seam where the folder browser plugs in. The host location command and the missing
-// validation files dialog need a folder chooser that can also bring in validation files;
-// until the program's own folder browser takes this place, the standard Qt folder dialog
-// does the choosing and the validation files are copied from the chosen folder.
+// validation files dialog need a folder chooser that can also bring in validation files:
+// the program's own folder browser TDirBrowserForm (validation/DirBrowserU.h), or a test's.
 #pragma once
 
 #include <QPoint>
@@ -18,6 +17,7 @@ struct FolderRequest {
     QString caption;  // the browser's caption; it also tells the browser which mode to use
     QString startDir; // the folder shown first
     QPoint topLeft;   // where the browser opens on the screen
+    bool diagnostics = false; // the start-up switch "D": the browser's set-up says what it does
 };
 
 struct FolderBrowser {
@@ -32,7 +32,7 @@ struct FolderBrowser {
 const FolderBrowser& folderBrowser();
 // Installs another folder browser (the program's own, or a test's).
 void setFolderBrowser(FolderBrowser browser);
-// Back to the standard folder dialog.
+// Back to the program's folder browser.
 void resetFolderBrowser();
 
 } // namespace qvw

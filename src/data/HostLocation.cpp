@@ -43,6 +43,7 @@ bool SetHostLocation(HostLocationMethod method, QWidget* mainWindow, bool diagno
     request.caption = QStringLiteral("Select the folder that contains the host program files:");
     request.startDir = start;
     request.topLeft = (mainWindow ? mainWindow->pos() : QPoint()) + QPoint(56, 130);
+    request.diagnostics = diagnostics;
     const auto chosen = folderBrowser().chooseFolder(request);
     if (!chosen)
         return false;

@@ -5,6 +5,7 @@
 
 #include "platform/FileSystem.h"
 
+#include <QList>
 #include <QString>
 
 namespace qvw {
@@ -15,5 +16,22 @@ QChar driveLetter(const QString& path);
 
 // True when `path` is the root of a mounted file system ("/" or a mount point).
 bool isDriveRoot(const QString& path);
+
+// A drive as a drive box lists it: the root of a mounted file system and its letter.
+struct DriveRoot {
+    QString root;
+    QChar letter;
+    bool operator==(const DriveRoot&) const = default;
+};
+
+// The drives a user can choose: "/" and the mount points of disk and network file systems
+// (pseudo and memory file systems and the system's own trees /proc, /sys, /dev, /run left
+// out), sorted by path.
+QList<DriveRoot> mountedDrives();
+// The same from the text of a mount table (/proc/self/mounts: device, mount point with
+// blanks written as \040, type, ...).
+QList<DriveRoot> drivesFromMountTable(const QString& table);
+// The drive that holds `path`: the longest root that is a parent of it ("/" at least).
+QString driveRootOf(const QString& path, const QList<DriveRoot>& drives);
 
 } // namespace qvw

@@ -28,6 +28,7 @@
 #include "shell/ProgramEnd.h"
 #include "shell/QVWREMU.h"
 #include "shell/RegStuffU.h"
+#include "shell/RestoreLinks.h"
 #include "shell/Settings.h"
 #include "shell/SettingsCommand.h"
 #include "shell/WsidNmU.h"
@@ -474,6 +475,7 @@ void linkProgramParts(Startup& startup)
     BatchLink* batch = linkBatch(startup);
     ValidationLink* validation = linkValidation(startup);
     linkEntry(startup, batch, validation);
+    linkValidationRestore(startup);
 
     // The settings dialog: made once at start-up, shown by the start-up check and by
     // File "&Settings".

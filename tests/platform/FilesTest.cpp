@@ -55,6 +55,35 @@ TEST(Drives, LocalPathsAreDriveC)
     EXPECT_FALSE(isDriveRoot(env.path()));
 }
 
+// The drives of a drive box: "/" and the mounted disk and network file systems, with
+// their letters; the system's own and memory file systems left out.
+TEST(Drives, DriveBoxListsTheMountedFileSystems)
+{
+    const QString table = QStringLiteral(
+        "proc /proc proc rw 0 0\n"
+        "/dev/vda / ext4 rw 0 0\n"
+        "tmpfs /dev/shm tmpfs rw 0 0\n"
+        "cgroup /sys/fs/cgroup/cpu cgroup rw 0 0\n"
+        "/dev/vdb /home ext4 rw 0 0\n"
+        "server:/export /mnt/office\\040files nfs4 rw 0 0\n"
+        "//nas/share /mnt/nas cifs rw 0 0\n"
+        "tmpfs /run/user/1000 tmpfs rw 0 0\n"
+        "/dev/loop0 /snap/core/1 squashfs ro 0 0\n");
+    const QList<DriveRoot> drives = drivesFromMountTable(table);
+    const QList<DriveRoot> expected{{QStringLiteral("/"), QLatin1Char('C')},
+                                    {QStringLiteral("/home"), QLatin1Char('C')},
+                                    {QStringLiteral("/mnt/nas"), QLatin1Char('N')},
+                                    {QStringLiteral("/mnt/office files"), QLatin1Char('N')}};
+    EXPECT_EQ(drives, expected);
+
+    EXPECT_EQ(driveRootOf(QStringLiteral("/home/ann/data"), drives), QStringLiteral("/home"));
+    EXPECT_EQ(driveRootOf(QStringLiteral("/homework"), drives), QStringLiteral("/"));
+    EXPECT_EQ(driveRootOf(QStringLiteral("/mnt/office files/master"), drives), QStringLiteral("/mnt/office files"));
+    EXPECT_EQ(driveRootOf(QStringLiteral("/mnt/nas"), drives), QStringLiteral("/mnt/nas"));
+    EXPECT_FALSE(mountedDrives().isEmpty());
+    EXPECT_EQ(mountedDrives().first().root, QStringLiteral("/"));
+}
+
 // An argument with quotes and blanks reaches the program as one argument.
 TEST(Process, ArgumentsAreNotInterpretedByAShell)
 {
