@@ -73,6 +73,12 @@ QString BatchPrinter::keysMissingMessage()
                           "Please try again once that workstation has closed the batch.");
 }
 
+QString BatchPrinter::keysRebuildFailedMessage()
+{
+    return QStringLiteral("The batch cannot be printed at this time: its transaction file could not be brought up "
+                          "to date for printing.\r\rYour transactions are unchanged.");
+}
+
 bool BatchPrinter::runDialog(const Environment& env, const ForcedPrint& forced, bool viewing)
 {
     TitanTable& batch = *env.batch;
@@ -154,11 +160,12 @@ void BatchPrinter::Print1Click(const ForcedPrint& forced)
             batch.cancel();
         }
         if (batch.indexCount() < layout::RemBatch::KeyCount) {
-            const bool rebuilt = m_hooks.upgradeBatchKeys && m_hooks.upgradeBatchKeys();
+            const KeyUpgrade result = m_hooks.upgradeBatchKeys ? m_hooks.upgradeBatchKeys() : KeyUpgrade::Failed;
+            const bool rebuilt = result == KeyUpgrade::Upgraded || result == KeyUpgrade::AlreadyFull;
             if (rebuilt)
                 env = m_env();
             if (!rebuilt || !env.batch || env.batch->indexCount() < layout::RemBatch::KeyCount) {
-                showError(keysMissingMessage());
+                showError(result == KeyUpgrade::InUse ? keysMissingMessage() : keysRebuildFailedMessage());
                 finish(env, viewing);
                 return;
             }

@@ -15,6 +15,7 @@
 // the desktop's file dialog and prints exactly what a printer would get.
 #pragma once
 
+#include "batch/BatchKeys.h"
 #include "batch/ModalRunner.h"
 #include "batch/PrintState.h"
 
@@ -61,8 +62,8 @@ struct BatchPrinterHooks {
     // Viewing another user's batch: back to its first record, "1 of " + count, loaded.
     std::function<void()> showOtherBatchFirst;
     // Brings an older batch file up to the print index (the batch tables are closed,
-    // rebuilt and reopened); false when it could not be done.
-    std::function<bool()> upgradeBatchKeys;
+    // rebuilt and reopened) and says how that went.
+    std::function<KeyUpgrade()> upgradeBatchKeys;
     // Asks for the PDF file's name; empty when the user cancelled.
     std::function<QString()> askPdfFileName;
     // The spell-check window: shows the work list, and leaves in it, and in the count,
@@ -112,8 +113,10 @@ public:
     // The print file or PDF file the last print wrote (empty when none).
     const QString& lastOutputFile() const { return m_lastFile; }
 
-    // The message shown when the batch file lacks the print index and cannot be rebuilt.
+    // The messages shown when the batch file lacks the print index and cannot be
+    // rebuilt: another station holds it open, or the rebuild itself failed.
     static QString keysMissingMessage();
+    static QString keysRebuildFailedMessage();
 
 private:
     bool runDialog(const Environment& env, const ForcedPrint& forced, bool viewing);

@@ -570,13 +570,13 @@ void linkPrinting(Startup& startup, BatchLink* b, ValidationLink* v)
         };
         h.upgradeBatchKeys = [b] {
             if (!b->tables)
-                return false;
+                return KeyUpgrade::Failed;
             b->tables->CloseBatchTable();
             b->tables->CloseDescTable();
             const KeyUpgrade result = upgradeBatchKeys(b->tables->batchFilePath());
             b->tables->OpenBatchTable();
             b->tables->OpenDescTable();
-            return result == KeyUpgrade::Upgraded || result == KeyUpgrade::AlreadyFull;
+            return result;
         };
         h.askPdfFileName = [mainPtr] {
             QString name = QFileDialog::getSaveFileName(mainPtr, QStringLiteral("Print the batch to a PDF file"),

@@ -64,7 +64,7 @@ protected:
             const KeyUpgrade k = upgradeBatchKeys(trin);
             tables->OpenBatchTable();
             tables->OpenDescTable();
-            return k == KeyUpgrade::Upgraded;
+            return k;
         };
         printer.setHooks(h);
     }
@@ -343,6 +343,20 @@ TEST_F(PrintCommandTest, AnOlderBatchGetsThePrintIndex)
         EXPECT_EQ(dm->Batch_.indexCount(), 1);
         EXPECT_EQ(dm->Batch_.state(), TableState::Insert);
         dm->Batch_.cancel();
+    }
+    // The new file cannot be made beside it (a folder holds its name): the old file stays
+    // as it was and the message says the rebuild failed, not that a station holds it.
+    {
+        prompts.clear();
+        ASSERT_TRUE(QDir().mkpath(trin + QStringLiteral(".keys")));
+        printer.Print1Click();
+        EXPECT_EQ(prompts.texts(), QStringList{BatchPrinter::keysRebuildFailedMessage()});
+        EXPECT_TRUE(script.shown.isEmpty());
+        EXPECT_EQ(dm->Batch_.indexCount(), 1);
+        EXPECT_EQ(readRecords(trin).size(), mixedBatch().size());
+        EXPECT_EQ(dm->Batch_.state(), TableState::Insert);
+        dm->Batch_.cancel();
+        ASSERT_TRUE(QDir(trin + QStringLiteral(".keys")).removeRecursively());
     }
     // Once nobody else has it, the print rebuilds it with every key and its records.
     prompts.clear();
