@@ -1,6 +1,8 @@
 // Opening, creating, repairing and erasing the workstation's batch.
 #include "batch/BatchTables.h"
 
+#include "batch/BatchKeys.h"
+
 #include "data/BatchLayouts.h"
 #include "data/RecordFileOps.h"
 #include "recman/Status.h"
@@ -181,6 +183,12 @@ ConnectResult BatchTables::ConnectToBatchTables(const ConnectSteps& steps, const
                 return ConnectResult::EndProgram;
             }
         }
+
+        // A batch made from an older template gets the keys printing and the later
+        // export steps walk along. One that another station holds open is left as it
+        // is; printing says so when it needs the keys.
+        if (!batch.active())
+            upgradeBatchKeys(batchFilePath());
 
         step = 2;
         OpenBatchTable();

@@ -83,9 +83,27 @@ inline constexpr std::array<Field, 27> fields{
 // The template in the program folder carries the record and its keys.
 inline constexpr FileLayout file{"Trin.rm", "", "REMBATCH", RecordLength, fields, fields};
 
-// Key 0: the autoincrement number.
-inline constexpr std::array<recman::KeySegment, 1> keys{{
+// Key 0: the autoincrement number. The other keys allow duplicates and change with the
+// record (an edited transaction may get another employee, date or case):
+//   1 SequenceNumber                             the append reads the last number
+//   2 EmployeeCode + StringTransDate             one timekeeper's work by date
+//   3 ClientCode + CaseSuffix + StringTransDate  one case's work by date
+//   4 Type + SubType + EmployeeCode + StringTransDate  print order
+// QV file dates sort as text in date order (the year counts from 1980 in two digits).
+inline constexpr int PrintIndex = 4;
+inline constexpr int KeyCount = 5;
+inline constexpr std::array<recman::KeySegment, 11> keys{{
     {0, AutoInc.position, AutoInc.length, false, false, true},
+    {1, SequenceNumber.position, SequenceNumber.length, true, true, false},
+    {2, EmployeeCode.position, EmployeeCode.length, true, true, false},
+    {2, StringTransDate.position, StringTransDate.length, true, true, false},
+    {3, ClientCode.position, ClientCode.length, true, true, false},
+    {3, CaseSuffix.position, CaseSuffix.length, true, true, false},
+    {3, StringTransDate.position, StringTransDate.length, true, true, false},
+    {4, Type.position, Type.length, true, true, false},
+    {4, SubType.position, SubType.length, true, true, false},
+    {4, EmployeeCode.position, EmployeeCode.length, true, true, false},
+    {4, StringTransDate.position, StringTransDate.length, true, true, false},
 }};
 } // namespace RemBatch
 

@@ -2,6 +2,8 @@
 #include "shell/ProgramLinks.h"
 
 #include "batch/BatchArea.h"
+#include "batch/BatchKeys.h"
+#include "batch/BatchPrinter.h"
 #include "batch/BatchListGrid.h"
 #include "batch/BatchNameEditor.h"
 #include "batch/BatchNameStore.h"
@@ -26,6 +28,7 @@
 #include "shell/EntryLinks.h"
 #include "shell/OptionDialogLinks.h"
 #include "shell/ProgramEnd.h"
+#include "shell/QVWMsgU.h"
 #include "shell/QVWREMU.h"
 #include "shell/RegStuffU.h"
 #include "shell/RestoreLinks.h"
@@ -40,6 +43,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMetaObject>
 #include <QPointer>
@@ -467,6 +471,134 @@ void linkEntry(Startup& startup, BatchLink* b, ValidationLink* v)
     startup.setCreator(QStringLiteral("TRateInfoForm"), createRateInfoForm);
 }
 
+// ---- printing ------------------------------------------------------------------------
+
+// The print command of the main window, its progress panel and the lookups it prints.
+void linkPrinting(Startup& startup, BatchLink* b, ValidationLink* v)
+{
+    startup.setCreator(QStringLiteral("TQVWMsgForm"), [](TForm1&) -> QObject* { return new TQVWMsgForm; });
+    std::function<void(TForm1&)> earlier = startup.mainWindowReady();
+    startup.setMainWindowReady([earlier, b, v, &startup](TForm1& main) {
+        if (earlier)
+            earlier(main);
+        auto* printer = new BatchPrinter(&main);
+        printer->setModalRunner([](QDialog& d) { return execModal(d); });
+        QPointer<TForm1> mainPtr(&main);
+        printer->setEnvironment([mainPtr, &startup]() {
+            BatchPrinter::Environment env;
+            if (!mainPtr || !mainPtr->dataModule())
+                return env;
+            TQVWDataMod* dm = mainPtr->dataModule();
+            env.batch = &dm->Batch_;
+            env.desc = &dm->BatchDesc_;
+            env.workstationId = shellState().WorkstationId;
+            env.dataDir = shellState().DataDir;
+            env.workingDate = mainPtr->WorkingDate;
+            env.printerFont = mainPtr->PrinterFont;
+            env.mainWindow = mainPtr;
+            env.panel = qobject_cast<TQVWMsgForm*>(startup.object(QStringLiteral("TQVWMsgForm")));
+            return env;
+        });
+
+        BatchPrinterHooks h;
+        auto entryLinks = [mainPtr]() -> EntryLinks* {
+            return mainPtr ? mainPtr->findChild<EntryLinks*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+        };
+        h.viewingOtherBatch = [entryLinks] {
+            EntryLinks* e = entryLinks();
+            return e && e->state().viewingOtherBatch;
+        };
+        h.confirmDiscardChanges = [entryLinks] {
+            EntryLinks* e = entryLinks();
+            return !e || e->confirmDiscardChanges();
+        };
+        h.clearAllFields = [entryLinks] {
+            if (EntryLinks* e = entryLinks())
+                e->ClearAllFields();
+        };
+        h.employeeCodes = [mainPtr] {
+            QStringList codes;
+            TQVWDataMod* dm = mainPtr ? mainPtr->dataModule() : nullptr;
+            if (!dm || !dm->Emp_.active())
+                return codes;
+            try {
+                for (const TableRecord& r : dm->Emp_.readAll())
+                    if (const QString code = layout::fieldTrimmed(r.bytes(), layout::YEmpl::EmployeeCode);
+                        !code.isEmpty())
+                        codes << code;
+            } catch (const Abort& failure) {
+                showError(failure.message());
+            }
+            return codes;
+        };
+        h.clientName = [v](const QString& code) {
+            if (!v->built)
+                return QString();
+            try {
+                return v->lookups.files.LookupClientName(code);
+            } catch (const Abort&) {
+                return QString();
+            }
+        };
+        h.caseDescription = [v](const QString& client, const QString& suffix) {
+            if (!v->built || !v->lookups.files.FindCase(false, client, suffix) || !v->lookups.files.ReadCase())
+                return QString();
+            return layout::fieldText(v->lookups.files.caseRecord(), layout::YCase::DescLine1);
+        };
+        h.employeeName = [v](const QString& code) {
+            if (!v->built)
+                return code;
+            try {
+                if (v->lookups.files.FindEmployee(code))
+                    return entry::ValidationFiles::EmployeeDisplayName(v->lookups.files.employeeRecord());
+            } catch (const Abort&) {
+            }
+            return code;
+        };
+        h.expandNarratives = [](const QString& text) { return entry::ExpandNarrativeCodes(text); };
+        h.validationOn = [] { return shellState().ValidationOn; };
+        h.batchName = [mainPtr] { return mainPtr ? mainPtr->LabelBatchNameIs->text() : QString(); };
+        h.batchDate = [mainPtr] { return mainPtr ? mainPtr->LabelBatchDateIs->text() : QString(); };
+        h.newTransactionDate = [mainPtr] {
+            if (!mainPtr)
+                return QDate();
+            const QDate shown = mainPtr->DateEdit->date();
+            return shown.isValid() ? shown : mainPtr->WorkingDate;
+        };
+        h.focusEntryScreen = [mainPtr] {
+            if (mainPtr)
+                focusEntryScreen(*mainPtr);
+        };
+        h.upgradeBatchKeys = [b] {
+            if (!b->tables)
+                return KeyUpgrade::Failed;
+            b->tables->CloseBatchTable();
+            b->tables->CloseDescTable();
+            const KeyUpgrade result = upgradeBatchKeys(b->tables->batchFilePath());
+            b->tables->OpenBatchTable();
+            b->tables->OpenDescTable();
+            return result;
+        };
+        h.askPdfFileName = [mainPtr] {
+            QString name = QFileDialog::getSaveFileName(mainPtr, QStringLiteral("Print the batch to a PDF file"),
+                                                        shellState().DataDir, QStringLiteral("PDF files (*.pdf)"));
+            if (!name.isEmpty() && !name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+                name += QStringLiteral(".pdf");
+            return name;
+        };
+        printer->setHooks(std::move(h));
+
+        QPointer<BatchPrinter> printerPtr(printer);
+        const auto print = [printerPtr] {
+            if (printerPtr)
+                printerPtr->Print1Click();
+        };
+        main.connectCommand(QStringLiteral("Print1"), print);
+        main.connectCommand(QStringLiteral("SpeedButton4"), print);
+        main.hooks().checkPrintCancel = [printerPtr] { CheckPrintCancel(printerPtr && printerPtr->printing()); };
+    });
+}
+
 } // namespace
 
 void linkProgramParts(Startup& startup)
@@ -476,6 +608,7 @@ void linkProgramParts(Startup& startup)
     ValidationLink* validation = linkValidation(startup);
     linkEntry(startup, batch, validation);
     linkValidationRestore(startup);
+    linkPrinting(startup, batch, validation);
 
     // The settings dialog: made once at start-up, shown by the start-up check and by
     // File "&Settings".

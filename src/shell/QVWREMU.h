@@ -276,6 +276,9 @@ public:
     // The three "&Default View Batch Format" items ("1", "2" or "3"): checked, the batch
     // list laid out anew, the choice stored.
     void ClientName1Click(const QString& value);
+    // "&Print Batch": runs the print command when it is connected and enabled. The batch
+    // review window's Print request comes here too.
+    void Print1Click();
     void TimerTimer();
     // The idle handler's steps, run whenever the message queue is empty.
     void runIdle();

@@ -376,6 +376,12 @@ void TForm1::connectCommand(const QString& name, std::function<void()> handler)
     applyCommandState(name);
 }
 
+void TForm1::Print1Click()
+{
+    if (QAction* a = action(QStringLiteral("Print1")); a && a->isEnabled())
+        a->trigger();
+}
+
 bool TForm1::commandConnected(const QString& name) const
 {
     const auto it = m_commands.find(name);

@@ -8,7 +8,7 @@
 #include "platform/FileNames.h"
 #include "platform/Prompter.h"
 #include "shell/Settings.h"
-#include "validation/PrinterList.h"
+#include "platform/PrinterList.h"
 #include "validation/RestoreSession.h"
 #include "validation/RestoreTexts.h"
 #include "validation/UnzipRunner.h"
@@ -327,7 +327,7 @@ void TDirBrowserForm::setUpPrinters()
     m_storedPrinter = ReadPrinterSetting(QStringLiteral("APRINTER"));
     checkpoint(QStringLiteral("Quorvel shows default printer as ") + m_storedPrinter);
     PrinterComboBox->setEnabled(PrintAuditCheckBox->isChecked());
-    const QStringList& printers = validation::windowsPrinterList();
+    const QStringList& printers = windowsPrinterList();
     checkpoint(QStringLiteral("List of ") + QString::number(printers.size()) + QStringLiteral(" printers received from Windows"));
     PrinterComboBox->clear();
     PrinterComboBox->addItems(printers);

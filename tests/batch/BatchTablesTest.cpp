@@ -3,7 +3,9 @@
 // the start-up repair (leftover "-1" record, rejected batch, damaged batch) and the erase.
 #include "BatchTestSupport.h"
 
+#include "batch/BatchKeys.h"
 #include "batch/BatchTables.h"
+#include "data/RecordFileOps.h"
 #include "data/BatchLayouts.h"
 #include "shell/Settings.h"
 
@@ -71,6 +73,27 @@ TEST_F(ConnectTest, MissingBatchIsCreatedFromTheTemplatesOnYes)
     EXPECT_EQ(terminations, 0);
     closeTables();
     EXPECT_EQ(filesIn(dataDir), (QStringList{QStringLiteral("DescAB.rm"), QStringLiteral("TrinAB.rm")}));
+}
+
+TEST_F(ConnectTest, ABatchFromTheOlderTemplateGetsEveryKey)
+{
+    // The older template had the autoincrement key only.
+    makeBatch();
+    ASSERT_EQ(deleteRecordFile(trin), recman::Ok);
+    recman::FileDefinition old;
+    old.recordLength = layout::RemBatch::RecordLength;
+    old.segments = {{0, 1, 4, false, false, true}};
+    createFile(trin, old);
+    insertRecords(trin, {transactionRecord(1, "F", " ", 100), transactionRecord(2, "C", "D", 5)});
+    ASSERT_EQ(recordFileKeyCount(trin), 1);
+
+    EXPECT_EQ(connect(), ConnectResult::Connected);
+    EXPECT_EQ(dm->Batch_.indexCount(), layout::RemBatch::KeyCount);
+    EXPECT_EQ(tables->nextSequenceNumber(), 3);
+    closeTables();
+    EXPECT_EQ(readRecords(trin).size(), 2u);
+    EXPECT_EQ(filesIn(dataDir), (QStringList{QStringLiteral("DescAB.rm"), QStringLiteral("TrinAB.rm")}))
+        << "no rebuilt file is left beside the batch";
 }
 
 TEST_F(ConnectTest, StrayDescriptionFileIsReplacedByTheEmptyTemplate)

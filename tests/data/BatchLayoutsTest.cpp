@@ -44,7 +44,22 @@ void expectTemplate(const QString& path, const Expected& e)
     }
 }
 
-const Expected kTrin{"Trin.rm", 127, {{0, 1, 4, false, false, true}}};
+// Key 0 the autoincrement number; keys 1-4 allow duplicates: "SequenceNumber" (104-111);
+// "EmployeeCode" (40-43) + "StringTransDate" (20-25); "ClientCode" (5-11) + "CaseSuffix"
+// (12-18) + "StringTransDate"; the print order "Type" (19) + "SubType" (26) +
+// "EmployeeCode" + "StringTransDate".
+const Expected kTrin{"Trin.rm", 127,
+                     {{0, 1, 4, false, false, true},
+                      {1, 104, 8, true, true, false},
+                      {2, 40, 4, true, true, false},
+                      {2, 20, 6, true, true, false},
+                      {3, 5, 7, true, true, false},
+                      {3, 12, 7, true, true, false},
+                      {3, 20, 6, true, true, false},
+                      {4, 19, 1, true, true, false},
+                      {4, 26, 1, true, true, false},
+                      {4, 40, 4, true, true, false},
+                      {4, 20, 6, true, true, false}}};
 // Key 1: "SequenceNumber" (5-12) + "SequenceSuffix" (13); clones of the file (the export
 // log) repeat the pair.
 const Expected kDesc{"Desc.rm", 91, {{0, 1, 4, false, false, true}, {1, 5, 8, true, true, false}, {1, 13, 1, true, true, false}}};
@@ -75,7 +90,7 @@ TEST_F(BatchTemplates, ACopiedPairOpensAsTheBatchTables)
     dm.BatchDesc_.setTableName(TQVWDataMod::descTableName(dir, QStringLiteral("AB")));
     ASSERT_NO_THROW(dm.Batch_.open());
     ASSERT_NO_THROW(dm.BatchDesc_.open());
-    EXPECT_EQ(dm.Batch_.indexCount(), 1);
+    EXPECT_EQ(dm.Batch_.indexCount(), 5);
     EXPECT_EQ(dm.BatchDesc_.indexCount(), 2);
     EXPECT_EQ(dm.BatchDesc_.indexNumber(), 1);
     EXPECT_TRUE(dm.Batch_.isEmpty());

@@ -72,14 +72,14 @@ TEST_F(TitanTableTest, OpenFailuresSayWhyAndLeaveTheTableClosed)
         {"unknown resource", dir + QStringLiteral("/trinAB.rm;RES:Rembatch2"), "is not part of this program"},
         {"missing file", dir + QStringLiteral("/trinZZ.rm;RES:Rembatch"), "Btrieve status 12."},
         {"record of another length", dir + QStringLiteral("/short.rm;RES:RembatchD"), "does not match"},
-        {"index the file lacks", dir + QStringLiteral("/trinAB.rm;RES:Rembatch"), "index 1 is not defined"},
+        {"index the file lacks", dir + QStringLiteral("/trinAB.rm;RES:Rembatch"), "index 5 is not defined"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         TitanTable t(QStringLiteral("Batch_"));
         t.setTableName(row.tableName);
         if (QLatin1String(row.name) == QLatin1String("index the file lacks"))
-            t.setIndexName(QStringLiteral("1"));
+            t.setIndexName(QStringLiteral("5"));
         try {
             t.open();
             ADD_FAILURE() << "opened";

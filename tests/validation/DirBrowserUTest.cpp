@@ -8,10 +8,10 @@
 
 #include "entry/QVDateSpinEditU.h"
 #include "platform/Drives.h"
+#include "platform/PrinterList.h"
 #include "platform/Registry.h"
 #include "shell/Settings.h"
 #include "validation/DirBrowserU.h"
-#include "validation/PrinterList.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,16 +43,14 @@ protected:
         edit.createKey(mainSettingsKey());
         ASSERT_EQ(Registry().apply(edit), RegStatus::Ok);
         printers = {QStringLiteral("Laser on Office"), QStringLiteral("Inkjet"), QStringLiteral("on Desk")};
-        setPrinterSource([this] { return printers; });
-        resetPrinterList();
+        setPrinterNamesSource([this] { return printers; });
         folders = env->mkdir(QStringLiteral("folders"));
         env->mkdir(QStringLiteral("folders/host/bin"));
         env->mkdir(QStringLiteral("folders/zips"));
     }
     void TearDown() override
     {
-        setPrinterSource({});
-        resetPrinterList();
+        setPrinterNamesSource({});
         EXPECT_EQ(visibleWindows(), 0);
         QvwTest::TearDown();
     }
@@ -372,10 +370,3 @@ TEST_F(DirBrowserTest, PlacedWhereTheCallerSaysOrCentred)
     centred.reject();
 }
 
-TEST(PrinterListNames, CutBeforeOn)
-{
-    EXPECT_EQ(printerListName(QStringLiteral("Laser on Office")), QStringLiteral("Laser"));
-    EXPECT_EQ(printerListName(QStringLiteral("on Desk")), QStringLiteral("on Desk"));
-    EXPECT_EQ(printerListName(QStringLiteral("Plain")), QStringLiteral("Plain"));
-    EXPECT_EQ(printerListName(QStringLiteral("A on B on C")), QStringLiteral("A"));
-}
