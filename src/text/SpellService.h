@@ -8,6 +8,7 @@
 
 #include "batch/ModalRunner.h"
 #include "text/SpellText.h"
+#include "text/SpellWorkList.h"
 
 #include <QObject>
 #include <QPoint>

@@ -56,8 +56,8 @@ SpellTransaction readTransaction(const QString& first, const QString& second)
         t.billDollars = t.dollars;
     } else {
         t.billEmployee = column(second, 11, 4);
-        t.billHours = column(second, 48, 10);
-        t.billDollars = column(second, 59, 14);
+        t.billHours = column(second, 49, 10);
+        t.billDollars = column(second, 60, 14);
     }
     return t;
 }

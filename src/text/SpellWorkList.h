@@ -5,8 +5,9 @@
 //    1-5  sequence number, right-aligned     6  ")"     7  kind letter
 //   10-13 employee   15-22 date   24-38 client-case   40-41 HNDR   43-46 group
 //   48-57 hours   59-72 amount   75-  the stored narrative (codes not expanded)
-// Second line: billing employee in 11-14, billable hours 48-57 and amount 59-72, each
-// blank when equal to the actual one; all blank when nothing differs.
+// Second line: billing employee in 11-14 (blank when it is the employee), billable hours
+// in 49-58 and amount in 60-73 (both blank when equal to the actual ones); all blank when
+// nothing differs.
 // A correction: the sequence number right-aligned in eight ("%8s") and the corrected text;
 // corrections overwrite entries the walk has passed (each transaction takes three lines
 // and gives at most one correction).
