@@ -34,6 +34,7 @@
 #include "shell/RestoreLinks.h"
 #include "shell/Settings.h"
 #include "shell/SettingsCommand.h"
+#include "shell/SpellingLinks.h"
 #include "shell/WsidNmU.h"
 #include "shell/QvwApplication.h"
 #include "shell/Startup.h"
@@ -599,6 +600,37 @@ void linkPrinting(Startup& startup, BatchLink* b, ValidationLink* v)
     });
 }
 
+// ---- spelling -------------------------------------------------------------------------
+
+// The spell checker, after the entry screen and the print command it uses.
+void linkSpelling(Startup& startup, ValidationLink* v)
+{
+    std::function<void(TForm1&)> earlier = startup.mainWindowReady();
+    startup.setMainWindowReady([earlier, v, &startup](TForm1& main) {
+        if (earlier)
+            earlier(main);
+        SpellingSources sources;
+        sources.clientNames = [v] {
+            QStringList names;
+            if (!v->built)
+                return names;
+            const entry::ClientNames& list = v->lookups.lists.ClientNameList;
+            for (int i = 0; i < list.size(); ++i)
+                names << entry::ClientNames::namePart(list.entry(i));
+            return names;
+        };
+        sources.isBillingCode = [v](const QString& code) {
+            for (entry::BillingBox box : {entry::BillingBox::Task, entry::BillingBox::Activity, entry::BillingBox::Expense})
+                for (const QString& item : v->billingCodes.items(box))
+                    if (item.left(4) == code)
+                        return true;
+            return false;
+        };
+        installSpellingLinks(main, main.findChild<BatchPrinter*>(QString(), Qt::FindDirectChildrenOnly),
+                             startup.programDir(), std::move(sources));
+    });
+}
+
 } // namespace
 
 void linkProgramParts(Startup& startup)
@@ -609,6 +641,7 @@ void linkProgramParts(Startup& startup)
     linkEntry(startup, batch, validation);
     linkValidationRestore(startup);
     linkPrinting(startup, batch, validation);
+    linkSpelling(startup, validation);
 
     // The settings dialog: made once at start-up, shown by the start-up check and by
     // File "&Settings".
