@@ -73,6 +73,11 @@ public:
             edit.setString(mainSettingsKey(), QLatin1String(name), QLatin1String(value));
         for (const auto& [name, value] : more)
             edit.setString(mainSettingsKey(), QLatin1String(name), QLatin1String(value));
+        // The program folder as installed holds the spell checker's help; the dictionaries
+        // come from the system's Hunspell folder.
+        QFile help(programDir + QStringLiteral("/SSCE.hlp"));
+        ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+        help.close();
         const QString dataList = directoryListKey(DirectoryList::Data);
         edit.setString(dataList, QStringLiteral("D_0"), QStringLiteral("Scratch data"), KeyMode::Create);
         edit.setString(dataList, QStringLiteral("H_0"), dataDir, KeyMode::Create);
