@@ -23,6 +23,7 @@
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 #include "shell/Diagnostics.h"
+#include "shell/BatchReviewLinks.h"
 #include "shell/BillingCodeLinks.h"
 #include "shell/DescriptionLinks.h"
 #include "shell/EntryLinks.h"
@@ -461,6 +462,23 @@ void linkEntry(Startup& startup, BatchLink* b, ValidationLink* v)
         installBillingCodeLinks(main, *entry);
         installOptionDialogLinks(main, *entry);
         main.hooks().confirmDiscardChanges = [entry] { return entry->confirmDiscardChanges(); };
+        // The batch review, altering stored transactions and scan mode.
+        BatchReviewParts review;
+        review.refreshBatchList = [&main] {
+            if (main.BatchListGrid)
+                main.BatchListGrid->RefreshBatchList();
+        };
+        review.noteEditingStarted = [b] {
+            if (b->tables)
+                b->tables->noteEditingStarted();
+        };
+        review.eraseBatch = [b] {
+            if (b->area)
+                b->area->EraseBatch2Click();
+        };
+        review.batchName = [&main] { return main.LabelBatchNameIs->text().trimmed(); };
+        review.batchDate = [&main] { return main.LabelBatchDateIs->text().trimmed(); };
+        installBatchReviewLinks(main, *entry, std::move(review));
         // The code lists are loaded after the screen was first laid out: the boxes take them.
         std::function<void()> loadCodes = main.hooks().setUpElectronicBilling;
         main.hooks().setUpElectronicBilling = [loadCodes, entry] {
