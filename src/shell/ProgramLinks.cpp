@@ -478,6 +478,8 @@ void linkEntry(Startup& startup, BatchLink* b, ValidationLink* v)
         };
         review.batchName = [&main] { return main.LabelBatchNameIs->text().trimmed(); };
         review.batchDate = [&main] { return main.LabelBatchDateIs->text().trimmed(); };
+        // The review's Print runs the main window's print command.
+        review.printBatch = [&main] { main.Print1Click(); };
         installBatchReviewLinks(main, *entry, std::move(review));
         // The code lists are loaded after the screen was first laid out: the boxes take them.
         std::function<void()> loadCodes = main.hooks().setUpElectronicBilling;
