@@ -329,6 +329,8 @@ void EntryLinks::clearAllFieldsSteps()
     const TransactionType t = type();
     const bool fee = entry::isFee(t);
     w.setCommandEnabled(QStringLiteral("NotesBitBtn"), false);
+    if (notesCleared)
+        notesCleared();
     w.LabelEBF->hide();
     s.LabelEBFVisible = false;
 

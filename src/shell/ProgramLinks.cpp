@@ -24,6 +24,9 @@
 #include "shell/BillingCodeLinks.h"
 #include "shell/DescriptionLinks.h"
 #include "shell/EntryLinks.h"
+#include "shell/NotesLinks.h"
+#include "notes/CalRptU.h"
+#include "notes/NotesU.h"
 #include "shell/OptionDialogLinks.h"
 #include "shell/ProgramEnd.h"
 #include "shell/QVWREMU.h"
@@ -466,6 +469,21 @@ void linkEntry(Startup& startup, BatchLink* b, ValidationLink* v)
     startup.setCreator(QStringLiteral("TRateInfoForm"), createRateInfoForm);
 }
 
+// The notes window and the appointments window, made at start-up; once both exist the
+// reminders, the notes and the conflicts check are linked to the main window.
+void linkNotes(Startup& startup)
+{
+    startup.setCreator(QStringLiteral("TNotesF"), [](TForm1&) -> QObject* { return new TNotesF; });
+    startup.setCreator(QStringLiteral("TCalRptF"), [&startup](TForm1& main) -> QObject* {
+        auto* report = new TCalRptF;
+        auto* notes = qobject_cast<TNotesF*>(startup.object(QStringLiteral("TNotesF")));
+        auto* entry = main.findChild<EntryLinks*>(QString(), Qt::FindDirectChildrenOnly);
+        if (notes && entry)
+            installNotesLinks(main, *entry, *notes, *report);
+        return report;
+    });
+}
+
 } // namespace
 
 void linkProgramParts(Startup& startup)
@@ -474,6 +492,7 @@ void linkProgramParts(Startup& startup)
     BatchLink* batch = linkBatch(startup);
     ValidationLink* validation = linkValidation(startup);
     linkEntry(startup, batch, validation);
+    linkNotes(startup);
 
     // The settings dialog: made once at start-up, shown by the start-up check and by
     // File "&Settings".
