@@ -256,9 +256,40 @@ bool ConflictIndex::build(const Sources& sources, QString& error)
         return false;
 
     next.finishWords();
+    next.rankRows();
     next.m_built = true;
     *this = std::move(next);
     return true;
+}
+
+void ConflictIndex::rankRows()
+{
+    struct Row {
+        const QString* code;
+        const QString* suffix;
+        bool isCase;
+        std::uint32_t index;
+    };
+    static const QString none;
+    std::vector<Row> rows;
+    rows.reserve(m_cases.size() + m_clients.size());
+    for (std::uint32_t k = 0; k < m_cases.size(); ++k) {
+        const CaseInfo& c = m_cases[k];
+        rows.push_back({c.client == kNone ? &none : &m_clients[c.client].code, &c.suffix, true, k});
+    }
+    for (std::uint32_t i = 0; i < m_clients.size(); ++i)
+        rows.push_back({&m_clients[i].code, &none, false, i});
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        if (*a.code != *b.code)
+            return *a.code < *b.code;
+        return *a.suffix < *b.suffix;
+    });
+    for (std::uint32_t r = 0; r < rows.size(); ++r) {
+        if (rows[r].isCase)
+            m_cases[rows[r].index].rank = r;
+        else
+            m_clients[rows[r].index].rank = r;
+    }
 }
 
 std::vector<std::uint32_t> ConflictIndex::entriesWithPrefix(const std::string& prefix) const
@@ -278,51 +309,6 @@ std::vector<std::uint32_t> ConflictIndex::entriesWithPrefix(const std::string& p
     return out;
 }
 
-void ConflictIndex::addMatches(const Entry& e, std::vector<ConflictMatch>& out) const
-{
-    const auto caseRow = [this, &e](std::uint32_t k) {
-        const CaseInfo& c = m_cases[k];
-        ConflictMatch m;
-        if (c.client != kNone) {
-            m.clientCode = m_clients[c.client].code;
-            m.clientName = m_clients[c.client].name;
-        }
-        m.caseSuffix = c.suffix;
-        m.caseDescription = c.description;
-        m.status = c.closed ? QStringLiteral("Closed") : QStringLiteral("Open");
-        m.source = e.source;
-        m.matched = e.text;
-        return m;
-    };
-    switch (e.source) {
-    case MatchSource::ClientName: {
-        const ClientInfo& client = m_clients[e.owner];
-        if (client.cases.empty()) {
-            ConflictMatch m;
-            m.clientCode = client.code;
-            m.clientName = client.name;
-            m.source = e.source;
-            m.matched = e.text;
-            out.push_back(m);
-        }
-        for (std::uint32_t k : client.cases)
-            out.push_back(caseRow(k));
-        break;
-    }
-    case MatchSource::CaseDescription:
-    case MatchSource::CaseAddress:
-        out.push_back(caseRow(e.owner));
-        break;
-    case MatchSource::ConflictFile: {
-        ConflictMatch m;
-        m.source = e.source;
-        m.matched = e.text;
-        out.push_back(m);
-        break;
-    }
-    }
-}
-
 std::vector<ConflictMatch> ConflictIndex::search(const QString& query) const
 {
     std::vector<ConflictMatch> out;
@@ -339,17 +325,60 @@ std::vector<ConflictMatch> ConflictIndex::search(const QString& query) const
         std::set_intersection(hits.begin(), hits.end(), more.begin(), more.end(), std::back_inserter(both));
         hits.swap(both);
     }
-    for (std::uint32_t e : hits)
-        addMatches(m_entries[e], out);
-    std::stable_sort(out.begin(), out.end(), [](const ConflictMatch& a, const ConflictMatch& b) {
-        if (a.clientCode.isEmpty() != b.clientCode.isEmpty())
-            return !a.clientCode.isEmpty(); // the conflict file's rows last
-        if (a.clientCode != b.clientCode)
-            return a.clientCode < b.clientCode;
-        if (a.caseSuffix != b.caseSuffix)
-            return a.caseSuffix < b.caseSuffix;
-        return a.source < b.source;
-    });
+    // The rows in result order by number (client and matter rank, then source), and
+    // only then as texts: a common prefix can match a good part of the firm.
+    struct Row {
+        std::uint64_t order;
+        std::uint32_t entry;
+        std::uint32_t kase; // kNone: the entry's client has no matter, or no client at all
+    };
+    std::vector<Row> rows;
+    const auto orderOf = [](std::uint64_t group, std::uint32_t rank, MatchSource source) {
+        return group << 40 | std::uint64_t(rank) << 8 | std::uint64_t(source);
+    };
+    for (std::uint32_t e : hits) {
+        const Entry& entry = m_entries[e];
+        switch (entry.source) {
+        case MatchSource::ClientName: {
+            const ClientInfo& client = m_clients[entry.owner];
+            if (client.cases.empty())
+                rows.push_back({orderOf(0, client.rank, entry.source), e, kNone});
+            for (std::uint32_t k : client.cases)
+                rows.push_back({orderOf(0, m_cases[k].rank, entry.source), e, k});
+            break;
+        }
+        case MatchSource::CaseDescription:
+        case MatchSource::CaseAddress:
+            rows.push_back({orderOf(m_cases[entry.owner].client == kNone ? 1 : 0, m_cases[entry.owner].rank, entry.source),
+                            e, entry.owner});
+            break;
+        case MatchSource::ConflictFile:
+            rows.push_back({orderOf(2, e, entry.source), e, kNone});
+            break;
+        }
+    }
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.order < b.order; });
+    out.reserve(rows.size());
+    for (const Row& r : rows) {
+        const Entry& e = m_entries[r.entry];
+        ConflictMatch m;
+        m.source = e.source;
+        m.matched = e.text;
+        if (r.kase != kNone) {
+            const CaseInfo& c = m_cases[r.kase];
+            if (c.client != kNone) {
+                m.clientCode = m_clients[c.client].code;
+                m.clientName = m_clients[c.client].name;
+            }
+            m.caseSuffix = c.suffix;
+            m.caseDescription = c.description;
+            m.status = c.closed ? QStringLiteral("Closed") : QStringLiteral("Open");
+        } else if (e.source == MatchSource::ClientName) {
+            m.clientCode = m_clients[e.owner].code;
+            m.clientName = m_clients[e.owner].name;
+        }
+        out.push_back(std::move(m));
+    }
     return out;
 }
 

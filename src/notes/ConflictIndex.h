@@ -80,12 +80,14 @@ private:
         QString code;
         QString name;
         std::vector<std::uint32_t> cases; // indexes into m_cases
+        std::uint32_t rank = 0;           // place by code among clients and matters
     };
     struct CaseInfo {
         std::uint32_t client = 0; // index into m_clients; kNone when the client is unknown
         QString suffix;
         QString description;
         bool closed = false;
+        std::uint32_t rank = 0; // place by client code and suffix
     };
     struct Entry {
         MatchSource source;
@@ -103,9 +105,10 @@ private:
     static std::vector<FileStamp> stamps(const Sources& sources);
     void addEntry(MatchSource source, std::uint32_t owner, const QString& text);
     void finishWords();
+    // The places of the clients and matters in the result order (client code, suffix).
+    void rankRows();
     // The entries that hold a word beginning with `prefix`, sorted.
     std::vector<std::uint32_t> entriesWithPrefix(const std::string& prefix) const;
-    void addMatches(const Entry& e, std::vector<ConflictMatch>& out) const;
 
     bool m_built = false;
     Sources m_sources;
