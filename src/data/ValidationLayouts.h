@@ -204,6 +204,17 @@ inline constexpr std::array<KeySegment, 4> Fee{{
     {1, layout::Fee::TrType.position, 1, true, false, false},
 }};
 
+// Key 1 the 14-character case key, duplicates allowed (a case has several addresses).
+inline constexpr std::array<KeySegment, 2> CaseAddr{{
+    {0, 1, 4, false, false, true},
+    {1, layout::CaseAddr::Code.position, layout::CaseAddr::Code.length, true, false, false},
+}};
+
+// Conflict.lc: known only by its length; the record number is its only key.
+inline constexpr std::array<KeySegment, 1> Conflict{{
+    {0, 1, 4, false, false, true},
+}};
+
 // Key 1 client + case + date; 2 employee + date (the reminders' key).
 inline constexpr std::array<KeySegment, 6> Cal{{
     {0, 1, 4, false, false, true},
@@ -224,7 +235,9 @@ struct MasterFile {
     bool restoreSet; // one of the six files restoring copies and the host's archive holds
 };
 
-inline constexpr std::array<MasterFile, 14> masterFiles{{
+// CaseAddr.lf and Conflict.lc are read by the conflicts check only; the host keeps the
+// conflict file in its program folder ("HostDir"), the demo writes it beside the others.
+inline constexpr std::array<MasterFile, 16> masterFiles{{
     {"YClient.LF", &YClient::file, HostKeys::YClient, true},
     {"YCase.LF", &YCase::file, HostKeys::YCase, true},
     {"YTable.LF", &YTable::file, HostKeys::YTable, true},
@@ -239,6 +252,8 @@ inline constexpr std::array<MasterFile, 14> masterFiles{{
     {"Fee.lf", &Fee::file, HostKeys::Fee, false},
     {"HFee.lf", &HFee::file, HostKeys::Fee, false},
     {"Cal.lf", &Cal::file, HostKeys::Cal, false},
+    {"CaseAddr.lf", &CaseAddr::file, HostKeys::CaseAddr, false},
+    {"Conflict.lc", &Conflict::file, HostKeys::Conflict, false},
 }};
 
 // The master file of that name (ignoring case); nullptr when none.

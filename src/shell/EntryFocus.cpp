@@ -439,6 +439,8 @@ void EntryLinks::fieldEntered(QWidget* field)
 void EntryLinks::EmpCodeEnter()
 {
     TForm1& w = m_main;
+    if (employeeEntered)
+        employeeEntered();
     if (m_employeeFirst) {
         const QString code = w.DefaultEmpCode.trimmed();
         if (!code.isEmpty()) {

@@ -207,6 +207,10 @@ public:
     // HoursKeyPress: any key typed into Hours stops a running timer. The timer lives
     // with the time fields, which set this to their stop (empty while there is none).
     std::function<void()> stopRunningTimer;
+    // Entering EmpCode runs the calendar reminders when they are due; ClearAllFields
+    // empties the notes window. Set by the notes links (empty while they are absent).
+    std::function<void()> employeeEntered;
+    std::function<void()> notesCleared;
 
     // With "Auto Exit" on: the text of `field` has reached its maximum length with the
     // caret at the end.

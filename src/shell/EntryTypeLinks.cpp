@@ -345,6 +345,8 @@ void EntryLinks::clearAllFieldsSteps()
     // The date field takes the date of the next new transaction, not a stored one's.
     releaseDateField();
     w.setCommandEnabled(QStringLiteral("NotesBitBtn"), false);
+    if (notesCleared)
+        notesCleared();
     w.LabelEBF->hide();
     s.LabelEBFVisible = false;
 

@@ -27,6 +27,9 @@
 #include "shell/BillingCodeLinks.h"
 #include "shell/DescriptionLinks.h"
 #include "shell/EntryLinks.h"
+#include "shell/NotesLinks.h"
+#include "notes/CalRptU.h"
+#include "notes/NotesU.h"
 #include "shell/OptionDialogLinks.h"
 #include "shell/ProgramEnd.h"
 #include "shell/QVWMsgU.h"
@@ -651,6 +654,21 @@ void linkSpelling(Startup& startup, ValidationLink* v)
     });
 }
 
+// The notes window and the appointments window, made at start-up; once both exist the
+// reminders, the notes and the conflicts check are linked to the main window.
+void linkNotes(Startup& startup)
+{
+    startup.setCreator(QStringLiteral("TNotesF"), [](TForm1&) -> QObject* { return new TNotesF; });
+    startup.setCreator(QStringLiteral("TCalRptF"), [&startup](TForm1& main) -> QObject* {
+        auto* report = new TCalRptF;
+        auto* notes = qobject_cast<TNotesF*>(startup.object(QStringLiteral("TNotesF")));
+        auto* entry = main.findChild<EntryLinks*>(QString(), Qt::FindDirectChildrenOnly);
+        if (notes && entry)
+            installNotesLinks(main, *entry, *notes, *report);
+        return report;
+    });
+}
+
 } // namespace
 
 void linkProgramParts(Startup& startup)
@@ -662,6 +680,7 @@ void linkProgramParts(Startup& startup)
     linkValidationRestore(startup);
     linkPrinting(startup, batch, validation);
     linkSpelling(startup, validation);
+    linkNotes(startup);
 
     // The settings dialog: made once at start-up, shown by the start-up check and by
     // File "&Settings".

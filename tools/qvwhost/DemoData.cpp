@@ -117,7 +117,7 @@ public:
     {
         using Fn = void (DemoWriter::*)(FileWriter&);
         struct Step { const char* name; Fn fn; };
-        const std::array<Step, 14> steps{{
+        const std::array<Step, 16> steps{{
             {"YClient.LF", &DemoWriter::clients},   {"YCase.LF", &DemoWriter::cases},
             {"YTable.LF", &DemoWriter::codeTable},  {"YEmpl.LF", &DemoWriter::employees},
             {"YEmrt.LF", &DemoWriter::employeeRates}, {"YGrate.LF", &DemoWriter::groupRates},
@@ -125,6 +125,7 @@ public:
             {"hbill.lf", &DemoWriter::historyBills}, {"note.lf", &DemoWriter::notes},
             {"BPhases.lf", &DemoWriter::phases},     {"Fee.lf", &DemoWriter::currentFees},
             {"HFee.lf", &DemoWriter::historyFees},   {"Cal.lf", &DemoWriter::calendar},
+            {"CaseAddr.lf", &DemoWriter::caseAddresses}, {"Conflict.lc", &DemoWriter::conflicts},
         }};
         for (const Step& s : steps) {
             const L::MasterFile* master = L::masterFile(QString::fromLatin1(s.name));
@@ -721,6 +722,44 @@ private:
                 else
                     item(k, rnd().percent(70) ? k.atty1 : m_firm.rnd().pick(m_firm.timekeepers), rnd().between(-60, 30));
             }
+        }
+    }
+
+    // Parties of the cast's matters, for the conflicts check: names with accents and in
+    // "last, first" order, so a search finds them typed plainly and in any order. No
+    // random draws here, so the files before stay as they were.
+    void caseAddresses(FileWriter& out)
+    {
+        namespace A = L::CaseAddr;
+        RecordBuilder b(A::file);
+        std::size_t next = 0;
+        for (const Case& k : m_firm.casesInOrder()) {
+            if (!k.showcase || next >= N::parties.size())
+                continue;
+            const auto& party = N::parties[next++];
+            b.reset();
+            b.text(A::Code, std::string(L::caseKey(QString::fromStdString(clientOf(k).code),
+                                                   QString::fromStdString(k.suffix)).constData()));
+            b.letter(A::AddressType, party.type);
+            b.text(A::FullName, party.name);
+            b.text(A::SecondNameLine, party.second);
+            b.text(A::AddLine1, party.street);
+            b.text(A::City, party.city);
+            out.insert(b);
+        }
+    }
+
+    // The host's conflict file: names of adverse and related parties the firm recorded,
+    // each record plain text after its number.
+    void conflicts(FileWriter& out)
+    {
+        RecordBuilder b(L::Conflict::file);
+        for (std::string_view text : N::conflictRecords) {
+            b.reset();
+            std::string& r = b.record();
+            const std::size_t n = std::min(text.size(), r.size() - 4);
+            r.replace(4, n, text.substr(0, n));
+            out.insert(b);
         }
     }
 

@@ -213,8 +213,10 @@ inline constexpr std::array<TableEntry, 12> expenseCodes{{
 }};
 
 // Calendar items.
+// Narrative codes in some, which the reminders expand ("+PRP +DEP plaintiff" reads
+// "Prepare for and attend deposition of plaintiff").
 inline constexpr std::array<string_view, 10> appointments{
-    "Deposition of plaintiff", "Hearing on motion to compel", "Status conference",
+    "+PRP +DEP plaintiff", "+HRG motion to compel", "Status conference",
     "Mediation session", "Client meeting - review draft agreement", "Closing",
     "Settlement conference", "Pre-trial conference", "Filing deadline - response brief",
     "Board meeting"};
@@ -232,5 +234,28 @@ inline constexpr std::array<string_view, 8> noteTexts{
     "Statute of limitations reviewed; calendar all response dates.",
     "Client requested invoices broken down by task and activity code.",
     "Retainer to be replenished when balance falls below minimum."};
+
+// Parties of the cast's matters (CaseAddr.lf), Latin-1 as the host stores them.
+struct Party {
+    char type;
+    string_view name, second, street, city;
+};
+inline constexpr std::array<Party, 6> parties{{
+    {'O', "Jos\xe9 N\xfa\xf1" "ez", "Opposing party", "1400 W. Cermak Rd.", "Chicago"},
+    {'O', "M\xfcller Holdings GmbH", "c/o Stefan M\xfcller", "Kaiserstra\xdf" "e 12", "Frankfurt"},
+    {'R', "Smith, John A.", "Guarantor", "55 E. Monroe St.", "Chicago"},
+    {'O', "Fran\xe7oise L\xe9vesque", "", "8 Rue de Rivoli", "Paris"},
+    {'R', "Bront\xeb" " Trust", "Trustee: Anne Bront\xeb", "12 Haworth Lane", "Evanston"},
+    {'O', "Parkside Development LLC", "Seller", "900 N. Michigan Ave.", "Chicago"},
+}};
+
+// Records of the host's conflict file (Conflict.lc): free text after the record number.
+inline constexpr std::array<string_view, 5> conflictRecords{
+    "ADVERSE  N\xfa\xf1" "ez, Jos\xe9         Jones v. Nunez - former client of opposing counsel",
+    "ADVERSE  Smith, Jane                 Acme supply dispute 2019",
+    "RELATED  Dvo\xf8\xe1k, Anton\xedn          Director, Parkside Development LLC",
+    "ADVERSE  O'Brien, Siobh\xe1n            Walsh estate - contested will",
+    "RELATED  M\xfcller, Stefan              Managing director, M\xfcller Holdings GmbH",
+};
 
 } // namespace qvw::qvwhost::names

@@ -13,7 +13,7 @@ namespace {
 
 namespace L = qvw::layout;
 
-constexpr std::array<CatalogEntry, 18> kCatalog{{
+constexpr std::array<CatalogEntry, 19> kCatalog{{
     {"YClient.lf", &L::YClient::file, "clients"},
     {"YCase.lf", &L::YCase::file, "cases"},
     {"YEmpl.lf", &L::YEmpl::file, "employees"},
@@ -30,6 +30,7 @@ constexpr std::array<CatalogEntry, 18> kCatalog{{
     {"Cal.lf", &L::Cal::file, "calendar items"},
     {"CaseAddr.lf", &L::CaseAddr::file, "case addresses"},
     {"TrDesc.lf", &L::TrDesc::file, "transaction descriptions"},
+    {"Conflict.lc", &L::Conflict::file, "conflict records"},
     // The workstation's batch pair and its copies (templates, exports, backups).
     {"trin*", &L::RemBatch::file, "batch transactions"},
     {"desc*", &L::RemBatchD::file, "batch description lines"},
