@@ -33,6 +33,7 @@
 #include "shell/WsidNmU.h"
 #include "shell/QvwApplication.h"
 #include "shell/Startup.h"
+#include "shell/ViewLinks.h"
 #include "users/CompanionStarter.h"
 #include "users/RemoteUsers.h"
 #include "users/WorkstationTracker.h"
@@ -474,6 +475,7 @@ void linkProgramParts(Startup& startup)
     BatchLink* batch = linkBatch(startup);
     ValidationLink* validation = linkValidation(startup);
     linkEntry(startup, batch, validation);
+    linkViews(startup);
 
     // The settings dialog: made once at start-up, shown by the start-up check and by
     // File "&Settings".
