@@ -886,6 +886,25 @@ void TitanTable::setEmpty()
 
 bool TitanTable::positionOn(std::uint32_t number, const QByteArray& key, recman::Bytes& out)
 {
+    // By the record number along the autoincrement key, then at its place along the
+    // current key: a few reads however many records share the key value.
+    if (m_key != 0 && !m_keys.empty() && m_keys.front().front().autoincrement) {
+        QByteArray key0(4, '\0');
+        writeLe32(key0, 0, number);
+        int st = file().getEqual(0, view(key0), out);
+        std::int64_t place = 0;
+        if (st == recman::Ok)
+            st = file().getPosition(place);
+        if (st == recman::Ok)
+            st = file().getDirect(m_key, place, out);
+        if (st == recman::Ok)
+            return keyOf(toBytes(out)) == key;
+        if (notFound(st))
+            return false;
+        if (st != recman::InvalidOperation)
+            throw locateError(st);
+        // An engine without places walks the duplicates below.
+    }
     int st = file().getEqual(m_key, view(key), out);
     while (st == recman::Ok) {
         if (readLe32(toBytes(out), 0) == number)

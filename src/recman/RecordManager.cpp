@@ -31,6 +31,10 @@ int RecordFile::findRank(std::int64_t&)
     return InvalidOperation;
 }
 
+int RecordFile::getPosition(std::int64_t&) { return InvalidOperation; }
+
+int RecordFile::getDirect(int, std::int64_t, Bytes&, LockBias) { return InvalidOperation; }
+
 Engine& engine()
 {
     static SqliteEngine sqlite;

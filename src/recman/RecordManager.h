@@ -112,6 +112,14 @@ public:
     virtual int getByRank(int key, std::int64_t rank, Bytes& record, LockBias lock = LockBias::None);
     virtual int findRank(std::int64_t& rank);
 
+    // Physical positions (the original engine's get position and get direct): getPosition
+    // gives the place of the current record in the file, which stays its place while the
+    // record lives; getDirect reads the record at such a place and makes it current along
+    // `key`, so that next and previous go on along that key from it, also among duplicates
+    // (KeyNotFound when no record is there any more). The defaults cannot tell places.
+    virtual int getPosition(std::int64_t& position);
+    virtual int getDirect(int key, std::int64_t position, Bytes& record, LockBias lock = LockBias::None);
+
     // Inserts `record` (recordLength bytes); when its first four bytes are zero and key 0
     // is autoincrement, the next number is assigned and written back into `record`.
     // The new record becomes the current one.

@@ -612,6 +612,31 @@ int SqliteRecordFile::findRank(std::int64_t& rank)
     return done(Ok);
 }
 
+int SqliteRecordFile::getPosition(std::int64_t& position)
+{
+    if (!m_hasCurrent)
+        return InvalidPositioning;
+    position = m_currentSeq;
+    return Ok;
+}
+
+int SqliteRecordFile::getDirect(int key, std::int64_t position, Bytes& record, LockBias lock)
+{
+    if (key < 0 || key >= m_layout.keyCount())
+        return InvalidKeyNumber;
+    return done(positionRead(key, lock, record, [&](std::int64_t& seq) {
+        dropCursor();
+        Bytes stored;
+        const int st = readStored(position, stored);
+        if (st != Ok)
+            return st == Conflict ? static_cast<int>(KeyNotFound) : st;
+        // The next step seeks from (key value, seq) along the key: a place among duplicates.
+        m_row.swap(stored);
+        seq = position;
+        return static_cast<int>(Ok);
+    }));
+}
+
 // ---- locks ------------------------------------------------------------------------------
 
 void SqliteRecordFile::noteLock(std::int64_t seq, LockBias lock, bool acquired)

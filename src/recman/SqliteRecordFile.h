@@ -87,6 +87,8 @@ public:
                  LockBias lock) override;
     int getByRank(int key, std::int64_t rank, Bytes& record, LockBias lock) override;
     int findRank(std::int64_t& rank) override;
+    int getPosition(std::int64_t& position) override;
+    int getDirect(int key, std::int64_t position, Bytes& record, LockBias lock) override;
 
     int insert(Bytes& record) override;
     int update(std::string_view record) override;

@@ -5,6 +5,7 @@
 #include "data/BatchLayouts.h"
 #include "data/DateFmtu.h"
 #include "data/HostLayouts.h"
+#include "data/QVWDataModU.h"
 #include "data/ValidationLayouts.h"
 #include "platform/Abort.h"
 #include "platform/FileNames.h"
@@ -23,7 +24,6 @@ constexpr int kPhaseSlot = 109;
 constexpr int kFeeSlot = layout::HfFee;
 constexpr int kHistoryFeeSlot = layout::HfHistoryFee;
 constexpr int kTableSlot = layout::HfTable;
-constexpr int kCaseSlot = layout::HfCase;
 
 QString unableToOpen(const char* entry)
 {
@@ -113,9 +113,11 @@ std::optional<FeeBudgetStatistics> BudgetStats::feeBudget(const QString& client,
     bool found = false;
     if (m_sources.findCase) {
         found = m_sources.findCase(client, caseSuffix, record);
-    } else if (IsRecordFileOpen(kCaseSlot)) {
+    } else {
+        // The entry's lookups keep the case file open in its slot, not always along the
+        // case key; the raw lookup reads along key 1 and puts the slot's key back.
         try {
-            found = FindEqualRecord(kCaseSlot, layout::caseKey(client, caseSuffix), record);
+            found = RawHandleLookup().findCase(client, caseSuffix, record);
         } catch (const Abort&) {
             found = false;
         }

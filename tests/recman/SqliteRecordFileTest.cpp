@@ -837,3 +837,35 @@ TEST_F(RecordFileTest, FindRankNeedsAPosition)
     Bytes r;
     EXPECT_EQ(file->getByRank(1, 0, r), EndOfFile) << "an empty file has no rank 0";
 }
+
+// Places (get position, get direct): a record's place brings it back along any key, and
+// next and previous go on from it among its duplicates; a deleted record's place is gone.
+TEST_F(RecordFileTest, DirectReadAtAPlaceContinuesAlongTheKeyAmongDuplicates)
+{
+    for (const char* c : {"D1", "X", "D2", "D3", "A"}) {
+        Bytes r = testRecord(c, std::string(c) == "X" ? "G0" : std::string(c) == "A" ? "G9" : "G5");
+        ASSERT_EQ(file->insert(r), Ok);
+    }
+    Bytes r;
+    std::int64_t place = -1;
+    ASSERT_EQ(file->getEqual(1, code("D2"), r), Ok);
+    ASSERT_EQ(file->getPosition(place), Ok);
+
+    // Along key 2 (group) the duplicates of G5 are D1, D2, D3 in insertion order.
+    struct Step {
+        bool forward;
+        const char* expected;
+    };
+    for (const Step& step : {Step{true, "D3"}, Step{false, "D1"}}) {
+        ASSERT_EQ(file->getFirst(1, r), Ok); // somewhere else, along another key
+        ASSERT_EQ(file->getDirect(2, place, r), Ok);
+        EXPECT_EQ(codeOf(r), "D2");
+        ASSERT_EQ(step.forward ? file->getNext(r) : file->getPrevious(r), Ok);
+        EXPECT_EQ(codeOf(r), step.expected) << (step.forward ? "next" : "previous");
+    }
+
+    ASSERT_EQ(file->getDirect(2, place, r), Ok);
+    ASSERT_EQ(file->remove(), Ok);
+    EXPECT_EQ(file->getDirect(1, place, r), KeyNotFound);
+    EXPECT_EQ(file->getDirect(9, place, r), InvalidKeyNumber);
+}

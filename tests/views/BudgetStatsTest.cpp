@@ -167,6 +167,31 @@ TEST_F(BudgetStatsTest, FeeBudgetRoundedToWholeDollars)
     EXPECT_FALSE(stats.feeBudget(QStringLiteral("NOBODY"), QStringLiteral("1"))) << "no such case";
 }
 
+// In the program the case comes from the case file the entry's lookups keep open, which
+// they may leave along another key: the budget is still found along the case key, and the
+// slot keeps the key it had.
+TEST_F(BudgetStatsTest, FeeBudgetFromTheOpenCaseFileAlongAnyKey)
+{
+    files.matter({.client = "JONES", .suffix = "1", .feeBudget = 100055});
+    files.matter({.client = "MERID", .suffix = "1"});
+    write({"BPhases.lf", "Fee.lf", "HFee.lf", "YTable.LF", "YCase.LF"});
+    BudgetSources s = sources();
+    s.findCase = nullptr;
+    BudgetStats fromSlot(std::move(s));
+    EXPECT_FALSE(fromSlot.feeBudget(QStringLiteral("JONES"), QStringLiteral("1"))) << "the case file is not open";
+
+    OpenRecordFile(layout::HfCase, master + QStringLiteral("/YCase.LF"));
+    for (int key : {0, 1, 3}) {
+        SetRecordKey(layout::HfCase, key);
+        const std::optional<FeeBudgetStatistics> b = fromSlot.feeBudget(QStringLiteral("JONES"), QStringLiteral("1"));
+        ASSERT_TRUE(b) << "along key " << key;
+        EXPECT_EQ(b->limit, 1001);
+        EXPECT_DOUBLE_EQ(b->used, 2170.0);
+        EXPECT_EQ(RecordKey(layout::HfCase), key);
+    }
+    EXPECT_FALSE(fromSlot.feeBudget(QStringLiteral("MERID"), QStringLiteral("1"))) << "a budget of 0";
+}
+
 TEST_F(BudgetStatsTest, EveryPhaseOfTheCaseInTheUnitOfTheLastPhaseFound)
 {
     write();
