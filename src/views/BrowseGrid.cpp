@@ -135,6 +135,7 @@ void BrowseGrid::setGridFont(const QFont& font)
 {
     m_view->setFont(font);
     m_view->horizontalHeader()->setFont(font);
+    updateTitleColour(m_focused);
     applySizes();
     fitPage();
     showWindow();
@@ -206,10 +207,14 @@ QColor BrowseGrid::titleColour() const { return m_focused ? QColor(Qt::yellow) :
 void BrowseGrid::updateTitleColour(bool focused)
 {
     m_focused = focused;
+    // The titles in the grid's font, named in the sheet: a sheet's section would draw
+    // them in the application's font, taller than the title rows are made for.
+    const QFont f = m_view->font();
     m_view->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background-color: %1; color: black; border: 1px solid #a0a0a0; "
-                       "padding: 1px; }")
-            .arg(titleColour().name()));
+                       "padding: 1px; font-family: \"%2\"; font-size: %3pt; }")
+            .arg(titleColour().name(), f.family())
+            .arg(f.pointSizeF()));
 }
 
 void BrowseGrid::keyMove(int key)

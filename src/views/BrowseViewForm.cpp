@@ -36,10 +36,13 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
+// The caption colour of an enabled button; a disabled one keeps the grey of the style, so
+// the commands that do not work here look it.
 void setCaptionColour(QWidget* w, const QColor& colour)
 {
     QPalette p = w->palette();
-    p.setColor(QPalette::ButtonText, colour);
+    p.setColor(QPalette::Active, QPalette::ButtonText, colour);
+    p.setColor(QPalette::Inactive, QPalette::ButtonText, colour);
     w->setPalette(p);
 }
 
@@ -108,9 +111,12 @@ void BrowseViewForm::buildControls(std::vector<BrowseColumn> columns, int titleL
         if (edge)
             b->setText(QStringLiteral("|"));
         b->setToolButtonStyle(edge ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+        // Red while it works; at an end of the selection the style's grey.
         QPalette p = b->palette();
-        p.setColor(QPalette::ButtonText, Qt::red);
-        p.setColor(QPalette::WindowText, Qt::red);
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+            p.setColor(g, QPalette::ButtonText, Qt::red);
+            p.setColor(g, QPalette::WindowText, Qt::red);
+        }
         b->setPalette(p);
         nav->addWidget(b);
         return b;

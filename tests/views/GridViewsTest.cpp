@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -247,8 +248,15 @@ TEST_F(GridViewsTest, MaintenanceCommandsAreDisabledAndTitlesFollowTheFocus)
     TClientGridF view(dm);
     view.start(master, QString());
     fit(view);
-    for (QPushButton* b : {view.SaveToScanBitBtn, view.ReplaceBitBtn, view.FinishedBitBtn})
+    // Disabled and drawn so: the teal of the working buttons is not their disabled colour.
+    const QColor teal = view.OKBitBtn->palette().color(QPalette::Active, QPalette::ButtonText);
+    for (QPushButton* b : {view.SaveToScanBitBtn, view.ReplaceBitBtn, view.FinishedBitBtn, view.ShowAllBitBtn}) {
         EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+        EXPECT_NE(b->palette().color(QPalette::Disabled, QPalette::ButtonText), teal) << b->text().toStdString();
+    }
+    // The titles are drawn in the grid's font, whose lines the title row is made for.
+    EXPECT_TRUE(view.Grid->view()->horizontalHeader()->styleSheet().contains(
+        QStringLiteral("%1pt").arg(view.Grid->view()->font().pointSizeF())));
     EXPECT_EQ(view.SearchBitBtn->toolTip(), QStringLiteral("Find cases that meet the criteria you specify"));
     EXPECT_EQ(view.Grid->titleColour(), QColor(Qt::white));
     QFocusEvent in(QEvent::FocusIn);
