@@ -24,6 +24,7 @@
 #include "views/PhaseU.h"
 #include "views/ReceivablesPanel.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QRadioButton>
@@ -47,6 +48,15 @@ QRect availableScreen(const QWidget& w)
 QRect fieldRect(TForm1& main, const QWidget* field)
 {
     return QRect(field->mapTo(&main, QPoint(0, 0)), field->size());
+}
+
+// The view has just closed and the window system gives the main window back its activity
+// later; focus moved in an inactive window sends no focus events, so the fields' exit
+// rules would not run. The main window is made active first.
+void giveBackFocus(TForm1& main)
+{
+    if (QApplication::activeWindow() != &main)
+        QApplication::setActiveWindow(&main);
 }
 
 void showFailure(const Abort& a)
@@ -202,6 +212,7 @@ void ClientView1Click(TForm1& main, TDM& dm)
         code = form.resultClientCode();
     }
     main.ClientCode->setText(code);
+    giveBackFocus(main);
     if (main.ClientCode->isEnabled())
         main.ClientCode->setFocus(Qt::OtherFocusReason);
 }
@@ -234,6 +245,7 @@ void CaseView1Click(TForm1& main, TDM& dm)
     // which would take the chosen case suffix away again, so the suffix goes in once the
     // focus has passed on to the case field.
     main.ClientCode->setText(client);
+    giveBackFocus(main);
     if (main.ClientCode->isEnabled())
         main.ClientCode->setFocus(Qt::OtherFocusReason);
     if (main.CaseSuffix->isEnabled())
