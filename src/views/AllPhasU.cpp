@@ -3,6 +3,8 @@
 
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLayout>
+#include <QScrollBar>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -73,8 +75,11 @@ TAllPhasF::TAllPhasF(QWidget* parent) : QDialog(parent)
     StringGridAllPhases->setColumnWidth(1, 260);
     for (int c = 2; c < 5; ++c)
         StringGridAllPhases->setColumnWidth(c, 90);
-    StringGridTotals->setFixedHeight(StringGridTotals->verticalHeader()->defaultSectionSize() + 4);
+    // The columns fit the window; no scroll bar takes the totals' one row away.
+    for (QTableWidget* g : {StringGridAllPhases, StringGridTotals})
+        g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGridTotals->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fitRows();
     layout->addWidget(StringGridAllPhases, 1);
     layout->addWidget(StringGridTotals);
     OKBitBtn = new QPushButton(QStringLiteral("OK"), this);
@@ -107,8 +112,22 @@ void TAllPhasF::fill(const QString& client, const QString& caseSuffix, const std
 
 void TAllPhasF::fitTotals()
 {
-    for (int c = 0; c < 5; ++c)
+    int width = 2 * StringGridAllPhases->frameWidth() + StringGridAllPhases->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < 5; ++c) {
         StringGridTotals->setColumnWidth(c, StringGridAllPhases->columnWidth(c));
+        width += StringGridAllPhases->columnWidth(c);
+    }
+    const QMargins m = layout() ? layout()->contentsMargins() : QMargins();
+    setMinimumWidth(width + m.left() + m.right());
+}
+
+void TAllPhasF::fitRows()
+{
+    // Rows as high as the grids' print, the totals grid exactly one of them.
+    for (QTableWidget* g : {StringGridAllPhases, StringGridTotals})
+        g->verticalHeader()->setDefaultSectionSize(QFontMetrics(g->font()).height() + 8);
+    StringGridTotals->setFixedHeight(StringGridTotals->verticalHeader()->defaultSectionSize() +
+                                     2 * StringGridTotals->frameWidth());
 }
 
 void TAllPhasF::showEvent(QShowEvent* event)
@@ -123,7 +142,7 @@ void TAllPhasF::showEvent(QShowEvent* event)
             f.setPointSizeF(f.pointSizeF() + 2);
             g->setFont(f);
         }
-        StringGridTotals->setFixedHeight(QFontMetrics(StringGridTotals->font()).height() + 10);
+        fitRows();
         resize(width(), height() * 3 / 4);
     }
     fitTotals();

@@ -30,6 +30,7 @@ protected:
 
 private:
     void fitTotals();
+    void fitRows();
     bool m_fontsGrown = false;
 };
 
