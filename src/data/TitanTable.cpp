@@ -891,6 +891,25 @@ void TitanTable::setEmpty()
 
 bool TitanTable::positionOn(std::uint32_t number, const QByteArray& key, recman::Bytes& out)
 {
+    // By the record number along the autoincrement key, then at its place along the
+    // current key: a few reads however many records share the key value.
+    if (m_key != 0 && !m_keys.empty() && m_keys.front().front().autoincrement) {
+        QByteArray key0(4, '\0');
+        writeLe32(key0, 0, number);
+        int st = file().getEqual(0, view(key0), out);
+        std::int64_t place = 0;
+        if (st == recman::Ok)
+            st = file().getPosition(place);
+        if (st == recman::Ok)
+            st = file().getDirect(m_key, place, out);
+        if (st == recman::Ok)
+            return keyOf(toBytes(out)) == key;
+        if (notFound(st))
+            return false;
+        if (st != recman::InvalidOperation)
+            throw locateError(st);
+        // An engine without places walks the duplicates below.
+    }
     int st = file().getEqual(m_key, view(key), out);
     while (st == recman::Ok) {
         if (readLe32(toBytes(out), 0) == number)
@@ -1039,6 +1058,164 @@ std::vector<TableRecord> TitanTable::readAll()
     if (!notFound(st))
         throw readError(st);
     return out;
+}
+
+std::vector<TableRecord> TitanTable::readFrom(const Bookmark& from, int count, bool forward, bool includeFrom)
+{
+    checkActive();
+    std::vector<TableRecord> out;
+    if (count <= 0)
+        return out;
+    recman::Bytes rec;
+    m_positioned = false;
+    const auto stepOn = [&](recman::Bytes& r) { return forward ? file().getNext(r) : file().getPrevious(r); };
+    int st = recman::EndOfFile;
+    if (!from.valid) {
+        st = forward ? stepFirst(rec) : stepLast(rec);
+    } else if (positionOn(from.number, from.key, rec)) {
+        const QByteArray r = toBytes(rec);
+        st = includeFrom && visible(r) ? recman::Ok : seek(stepOn, forward, rec);
+    } else {
+        const recman::Search search = includeFrom ? (forward ? recman::Search::GreaterOrEqual : recman::Search::LessOrEqual)
+                                                  : (forward ? recman::Search::Greater : recman::Search::Less);
+        st = seek([&](recman::Bytes& r) { return file().getByKey(m_key, search, view(from.key), r); }, forward, rec);
+    }
+    while (st == recman::Ok) {
+        out.push_back(makeRecord(toBytes(rec)));
+        if (static_cast<int>(out.size()) >= count)
+            return out;
+        st = seek(stepOn, forward, rec);
+    }
+    if (!notFound(st))
+        throw readError(st);
+    return out;
+}
+
+std::vector<TableRecord> TitanTable::readFromKey(const QByteArray& keyPrefix, int count)
+{
+    checkActive();
+    std::vector<TableRecord> out;
+    recman::Bytes rec;
+    m_positioned = false;
+    int st = seek(
+        [&](recman::Bytes& r) { return file().getByKey(m_key, recman::Search::GreaterOrEqual, view(keyPrefix), r); },
+        true, rec);
+    while (st == recman::Ok && static_cast<int>(out.size()) < count) {
+        out.push_back(makeRecord(toBytes(rec)));
+        if (static_cast<int>(out.size()) < count)
+            st = seek([&](recman::Bytes& r) { return file().getNext(r); }, true, rec);
+    }
+    if (st != recman::Ok && !notFound(st))
+        throw locateError(st);
+    return out;
+}
+
+std::vector<TableRecord> TitanTable::readFromPosition(std::int64_t position, int count)
+{
+    checkActive();
+    std::vector<TableRecord> out;
+    recman::Bytes rec;
+    m_positioned = false;
+    int st = seek([&](recman::Bytes& r) { return file().getByRank(m_key, std::max<std::int64_t>(0, position), r); },
+                  true, rec);
+    while (st == recman::Ok && static_cast<int>(out.size()) < count) {
+        out.push_back(makeRecord(toBytes(rec)));
+        if (static_cast<int>(out.size()) < count)
+            st = seek([&](recman::Bytes& r) { return file().getNext(r); }, true, rec);
+    }
+    if (st != recman::Ok && !notFound(st))
+        throw readError(st);
+    return out;
+}
+
+bool TitanTable::readRecordNumber(std::uint32_t number, TableRecord& out)
+{
+    checkActive();
+    m_positioned = false;
+    recman::Bytes rec;
+    if (!m_keys.empty() && m_keys.front().front().autoincrement) {
+        QByteArray key0(4, '\0');
+        writeLe32(key0, 0, number);
+        const int st = file().getEqual(0, view(key0), rec);
+        if (notFound(st))
+            return false;
+        if (st != recman::Ok)
+            throw locateError(st);
+        const QByteArray r = toBytes(rec);
+        if (!visible(r))
+            return false;
+        out = makeRecord(r);
+        return true;
+    }
+    bool found = false;
+    forEachRecord([&](const TableRecord& r) {
+        if (r.recordNumber() != number)
+            return true;
+        out = r;
+        found = true;
+        return false;
+    });
+    return found;
+}
+
+void TitanTable::forEachRecord(const std::function<bool(const TableRecord&)>& visit)
+{
+    checkActive();
+    recman::Bytes rec;
+    m_positioned = false;
+    int st = stepFirst(rec);
+    while (st == recman::Ok) {
+        if (!visit(makeRecord(toBytes(rec))))
+            return;
+        st = seek([&](recman::Bytes& r) { return file().getNext(r); }, true, rec);
+    }
+    if (!notFound(st))
+        throw readError(st);
+}
+
+std::int64_t TitanTable::positionCount()
+{
+    checkActive();
+    recman::FileStat stat;
+    const int st = file().stat(stat);
+    if (st != recman::Ok)
+        throw statusError(QStringLiteral("The records of the file %1 could not be counted.").arg(m_filePath), st);
+    return stat.records;
+}
+
+std::int64_t TitanTable::positionOf(const TableRecord& record)
+{
+    checkActive();
+    recman::Bytes rec;
+    m_positioned = false;
+    if (!positionOn(record.recordNumber(), keyOf(record.m_data), rec))
+        return -1;
+    std::int64_t rank = 0;
+    return file().findRank(rank) == recman::Ok ? rank : -1;
+}
+
+TitanTable::Bookmark TitanTable::bookmarkOf(const TableRecord& record) const
+{
+    Bookmark b;
+    if (active() && !record.m_data.isEmpty()) {
+        b.number = record.recordNumber();
+        b.key = keyOf(record.m_data);
+        b.valid = true;
+    }
+    return b;
+}
+
+QByteArray TitanTable::keyOf(const QByteArray& record, int index) const
+{
+    QByteArray key;
+    if (index < 0 || index >= static_cast<int>(m_keys.size()))
+        return key;
+    for (const auto& s : m_keys[static_cast<size_t>(index)]) {
+        QByteArray part = record.mid(s.position - 1, s.length);
+        part.append(QByteArray(s.length - part.size(), '\0'));
+        key += part;
+    }
+    return key;
 }
 
 bool TitanTable::findKey(const QVariantList& values)

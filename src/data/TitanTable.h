@@ -262,6 +262,33 @@ public:
     // Every record the table shows, in index order, without moving the table.
     std::vector<TableRecord> readAll();
 
+    // --- reading without moving: browse windows keep their own place in a large file and
+    // read a window of records at a time; the current record stays and the next step
+    // finds it again. Each reads only records the range and filter let through.
+    // Up to `count` records along the index from the record `from` names (itself included
+    // when `includeFrom`), forward or backward; from the first (last) record when `from`
+    // is not valid. A record that has gone is passed by its key.
+    std::vector<TableRecord> readFrom(const Bookmark& from, int count, bool forward, bool includeFrom);
+    // Up to `count` records from the first one at or after the key prefix.
+    std::vector<TableRecord> readFromKey(const QByteArray& keyPrefix, int count);
+    // Up to `count` records from the record at `position` along the whole index on.
+    std::vector<TableRecord> readFromPosition(std::int64_t position, int count);
+    // The record with that autoincrement number; false when the table does not show it.
+    bool readRecordNumber(std::uint32_t number, TableRecord& out);
+    // Calls `visit` with each record the table shows, in index order, until it says false.
+    void forEachRecord(const std::function<bool(const TableRecord&)>& visit);
+
+    // --- positions along the whole index (range and filter not counted), for scroll bars
+    // Records in the file.
+    std::int64_t positionCount();
+    // The position (0 = first) of a record along the current index; -1 when the record
+    // has gone or the record manager cannot tell.
+    std::int64_t positionOf(const TableRecord& record);
+
+    Bookmark bookmarkOf(const TableRecord& record) const;
+    // The key bytes of a record along index `index` of the open file.
+    QByteArray keyOf(const QByteArray& record, int index) const;
+
     // --- events
     std::function<void(TitanTable&)> onNewRecord;
     std::function<void(TableRecord&)> onCalcFields;

@@ -15,6 +15,26 @@ int RecordFile::keyCount() const
     return highest + 1;
 }
 
+int RecordFile::getByRank(int key, std::int64_t rank, Bytes& record, LockBias lock)
+{
+    if (rank < 0)
+        return EndOfFile;
+    int st = getFirst(key, record, rank == 0 ? lock : LockBias::None);
+    for (std::int64_t i = 0; st == Ok && i < rank; ++i)
+        st = getNext(record, i + 1 == rank ? lock : LockBias::None);
+    return st;
+}
+
+int RecordFile::findRank(std::int64_t&)
+{
+    // Without counting along a key the engine cannot tell where its position lies.
+    return InvalidOperation;
+}
+
+int RecordFile::getPosition(std::int64_t&) { return InvalidOperation; }
+
+int RecordFile::getDirect(int, std::int64_t, Bytes&, LockBias) { return InvalidOperation; }
+
 Engine& engine()
 {
     static SqliteEngine sqlite;

@@ -102,6 +102,24 @@ public:
         return getByKey(key, Search::Equal, keyBuffer, record, lock);
     }
 
+    // Ranks (the exact form of the original engine's get and find by percentage, which
+    // browse windows use for their scroll bars): the rank of a record along a key is the
+    // number of records before it in that key's order, duplicates in insertion order.
+    // getByRank positions on the record of rank `rank` along `key` (EndOfFile when the key
+    // has no more records); next and previous go on from there. findRank gives the rank of
+    // the current position along its key (InvalidPositioning when there is none). The
+    // defaults walk the key; an engine that can count along its keys does better.
+    virtual int getByRank(int key, std::int64_t rank, Bytes& record, LockBias lock = LockBias::None);
+    virtual int findRank(std::int64_t& rank);
+
+    // Physical positions (the original engine's get position and get direct): getPosition
+    // gives the place of the current record in the file, which stays its place while the
+    // record lives; getDirect reads the record at such a place and makes it current along
+    // `key`, so that next and previous go on along that key from it, also among duplicates
+    // (KeyNotFound when no record is there any more). The defaults cannot tell places.
+    virtual int getPosition(std::int64_t& position);
+    virtual int getDirect(int key, std::int64_t position, Bytes& record, LockBias lock = LockBias::None);
+
     // Inserts `record` (recordLength bytes); when its first four bytes are zero and key 0
     // is autoincrement, the next number is assigned and written back into `record`.
     // The new record becomes the current one.

@@ -266,7 +266,13 @@ int SqliteRecordFile::keyStatements(int key, KeyStatements*& out)
         || (st = prepare(from + "WHERE " + c + " < ?1" + down, made.less)) != Ok
         || (st = prepare(from + "WHERE " + c + " = ?1 AND seq > ?2 ORDER BY seq", made.duplicatesAfter)) != Ok
         || (st = prepare(from + "WHERE " + c + " = ?1 AND seq < ?2 ORDER BY seq DESC", made.duplicatesBefore))
-            != Ok)
+            != Ok
+        || (st = prepare(from + up + " LIMIT -1 OFFSET ?1", made.byRank)) != Ok
+        || (st = prepare("SELECT count(*) FROM qvw_records INDEXED BY qvw_" + c + " WHERE " + c + " < ?1",
+                         made.countBelow)) != Ok
+        || (st = prepare("SELECT count(*) FROM qvw_records INDEXED BY qvw_" + c + " WHERE " + c
+                             + " = ?1 AND seq < ?2",
+                         made.countSameBefore)) != Ok)
         return st == NotARecordFile ? IoError : st;
     ks = made;
     return Ok;
@@ -555,6 +561,79 @@ int SqliteRecordFile::getByKey(int key, Search search, std::string_view keyBuffe
         if (st != Ok)
             dropCursor();
         return st;
+    }));
+}
+
+int SqliteRecordFile::getByRank(int key, std::int64_t rank, Bytes& record, LockBias lock)
+{
+    if (key < 0 || key >= m_layout.keyCount())
+        return InvalidKeyNumber;
+    if (rank < 0)
+        return EndOfFile;
+    return done(positionRead(key, lock, record, [&](std::int64_t& seq) {
+        dropCursor();
+        KeyStatements* ks = nullptr;
+        if (const int st = keyStatements(key, ks); st != Ok)
+            return st;
+        // SQLite skips the offset along the index alone; the statement then goes on as the
+        // forward cursor of getNext.
+        sqlite3_bind_int64(ks->byRank, 1, rank);
+        startCursor(key, true, ks->byRank, nullptr);
+        const int st = step(seq);
+        if (st != Ok)
+            dropCursor();
+        return st;
+    }));
+}
+
+int SqliteRecordFile::findRank(std::int64_t& rank)
+{
+    if (!m_hasPosition)
+        return InvalidPositioning;
+    if (const int st = beginRead(); st != Ok)
+        return st;
+    KeyStatements* ks = nullptr;
+    if (const int st = keyStatements(m_key, ks); st != Ok)
+        return done(st);
+    // Counting shares nothing with the stepping statement, which stays where it is.
+    std::int64_t counts[2] = {0, 0};
+    sqlite3_stmt* stmts[2] = {ks->countBelow, ks->countSameBefore};
+    for (int i = 0; i < 2; ++i) {
+        bindKey(stmts[i], 1, m_key, m_posKey);
+        if (i == 1)
+            sqlite3_bind_int64(stmts[i], 2, m_posSeq);
+        const int rc = sqlite3_step(stmts[i]);
+        counts[i] = rc == SQLITE_ROW ? sqlite3_column_int64(stmts[i], 0) : 0;
+        sqlite3_reset(stmts[i]);
+        if (rc != SQLITE_ROW)
+            return done(statusFromSqlite(rc));
+    }
+    rank = counts[0] + counts[1];
+    return done(Ok);
+}
+
+int SqliteRecordFile::getPosition(std::int64_t& position)
+{
+    if (!m_hasCurrent)
+        return InvalidPositioning;
+    position = m_currentSeq;
+    return Ok;
+}
+
+int SqliteRecordFile::getDirect(int key, std::int64_t position, Bytes& record, LockBias lock)
+{
+    if (key < 0 || key >= m_layout.keyCount())
+        return InvalidKeyNumber;
+    return done(positionRead(key, lock, record, [&](std::int64_t& seq) {
+        dropCursor();
+        Bytes stored;
+        const int st = readStored(position, stored);
+        if (st != Ok)
+            return st == Conflict ? static_cast<int>(KeyNotFound) : st;
+        // The next step seeks from (key value, seq) along the key: a place among duplicates.
+        m_row.swap(stored);
+        seq = position;
+        return static_cast<int>(Ok);
     }));
 }
 

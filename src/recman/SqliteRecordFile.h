@@ -13,6 +13,7 @@
 //                  k<n>          key n's bytes (BLOB); the autoincrement key 0 as INTEGER
 //   index qvw_k<n> on k<n> (UNIQUE unless the key allows duplicates); SQLite keeps the
 //                  rowid (seq) at the end of every index entry, so it orders (k<n>, seq)
+//                  and ranks along a key are counts of index entries (no row is read)
 //
 // Reading. Between calls the connection keeps a read transaction open (a local file in
 // WAL mode; a network file reads with one transaction per call), and for next and
@@ -84,6 +85,10 @@ public:
     int getPrevious(Bytes& record, LockBias lock) override;
     int getByKey(int key, Search search, std::string_view keyBuffer, Bytes& record,
                  LockBias lock) override;
+    int getByRank(int key, std::int64_t rank, Bytes& record, LockBias lock) override;
+    int findRank(std::int64_t& rank) override;
+    int getPosition(std::int64_t& position) override;
+    int getDirect(int key, std::int64_t position, Bytes& record, LockBias lock) override;
 
     int insert(Bytes& record) override;
     int update(std::string_view record) override;
@@ -107,6 +112,9 @@ private:
         sqlite3_stmt* less = nullptr;
         sqlite3_stmt* duplicatesAfter = nullptr;  // same value, later sequence
         sqlite3_stmt* duplicatesBefore = nullptr; // same value, earlier sequence
+        sqlite3_stmt* byRank = nullptr;           // whole key ascending from an offset
+        sqlite3_stmt* countBelow = nullptr;       // rows with a smaller value
+        sqlite3_stmt* countSameBefore = nullptr;  // rows with the same value, earlier sequence
     };
     // A stepping statement; `then` takes over when `stmt` is done.
     struct Cursor {

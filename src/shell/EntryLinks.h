@@ -138,6 +138,7 @@ public:
     // statistics): their hooks, taken when the saver is next built. The screen's own
     // hooks (batch list, clearing, write-up/down label, billing boxes, cursor) stay its.
     void setLaterSaveHooks(entry::SaveHooks hooks);
+    const entry::SaveHooks& laterSaveHooks() const { return m_laterSaveHooks; }
     // The hooks the code and rate rules call into later parts (timer, phase and budget,
     // receivables, case notes); the rules read them when they run.
     entry::EntryHooks& ruleHooks() { return m_ruleHooks; }

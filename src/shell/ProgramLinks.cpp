@@ -42,6 +42,7 @@
 #include "shell/WsidNmU.h"
 #include "shell/QvwApplication.h"
 #include "shell/Startup.h"
+#include "shell/ViewLinks.h"
 #include "users/CompanionStarter.h"
 #include "users/RemoteUsers.h"
 #include "users/WorkstationTracker.h"
@@ -681,6 +682,7 @@ void linkProgramParts(Startup& startup)
     linkPrinting(startup, batch, validation);
     linkSpelling(startup, validation);
     linkNotes(startup);
+    linkViews(startup);
 
     // The settings dialog: made once at start-up, shown by the start-up check and by
     // File "&Settings".

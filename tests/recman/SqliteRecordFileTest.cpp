@@ -786,3 +786,86 @@ TEST(RecordManagerStatus, EveryStatusHasItsOwnText)
 }
 
 } // namespace
+
+// Ranks along a key (the browse windows' scroll positions): duplicates count in insertion
+// order, getNext goes on from a rank, findRank answers for every way of positioning, and
+// the autoincrement key ranks by number.
+TEST_F(RecordFileTest, RanksAlongAKeyCountDuplicatesInInsertionOrder)
+{
+    for (const char* c : {"D1", "X", "D2", "D3", "A"}) {
+        Bytes r = testRecord(c, std::string(c) == "X" ? "G0" : std::string(c) == "A" ? "G9" : "G5");
+        ASSERT_EQ(file->insert(r), Ok);
+    }
+    // Key 2 (group): X (G0), D1, D2, D3 (G5, as inserted), A (G9).
+    const std::vector<std::string> order{"X", "D1", "D2", "D3", "A"};
+    Bytes r;
+    for (std::size_t rank = 0; rank < order.size(); ++rank) {
+        ASSERT_EQ(file->getByRank(2, static_cast<std::int64_t>(rank), r), Ok) << rank;
+        EXPECT_EQ(codeOf(r), order[rank]) << rank;
+        std::int64_t found = -1;
+        ASSERT_EQ(file->findRank(found), Ok);
+        EXPECT_EQ(found, static_cast<std::int64_t>(rank));
+    }
+    EXPECT_EQ(file->getByRank(2, 5, r), EndOfFile);
+    EXPECT_EQ(file->getByRank(2, -1, r), EndOfFile);
+    EXPECT_EQ(file->getByRank(7, 0, r), InvalidKeyNumber);
+
+    // Stepping on from a rank, both ways.
+    ASSERT_EQ(file->getByRank(2, 1, r), Ok);
+    ASSERT_EQ(file->getNext(r), Ok);
+    EXPECT_EQ(codeOf(r), "D2");
+    ASSERT_EQ(file->getPrevious(r), Ok);
+    ASSERT_EQ(file->getPrevious(r), Ok);
+    EXPECT_EQ(codeOf(r), "X");
+
+    // The rank of a record found by key, or stepped to, along that key.
+    std::int64_t rank = -1;
+    ASSERT_EQ(file->getEqual(1, code("D3"), r), Ok);
+    ASSERT_EQ(file->findRank(rank), Ok);
+    EXPECT_EQ(rank, 3) << "along key 1 (code): A, D1, D2, D3, X";
+    ASSERT_EQ(file->getLast(2, r), Ok);
+    ASSERT_EQ(file->findRank(rank), Ok);
+    EXPECT_EQ(rank, 4);
+    ASSERT_EQ(file->getByRank(0, 3, r), Ok);
+    EXPECT_EQ(numberOf(r), 4) << "key 0 ranks by record number";
+}
+
+TEST_F(RecordFileTest, FindRankNeedsAPosition)
+{
+    std::int64_t rank = 0;
+    EXPECT_EQ(file->findRank(rank), InvalidPositioning);
+    Bytes r;
+    EXPECT_EQ(file->getByRank(1, 0, r), EndOfFile) << "an empty file has no rank 0";
+}
+
+// Places (get position, get direct): a record's place brings it back along any key, and
+// next and previous go on from it among its duplicates; a deleted record's place is gone.
+TEST_F(RecordFileTest, DirectReadAtAPlaceContinuesAlongTheKeyAmongDuplicates)
+{
+    for (const char* c : {"D1", "X", "D2", "D3", "A"}) {
+        Bytes r = testRecord(c, std::string(c) == "X" ? "G0" : std::string(c) == "A" ? "G9" : "G5");
+        ASSERT_EQ(file->insert(r), Ok);
+    }
+    Bytes r;
+    std::int64_t place = -1;
+    ASSERT_EQ(file->getEqual(1, code("D2"), r), Ok);
+    ASSERT_EQ(file->getPosition(place), Ok);
+
+    // Along key 2 (group) the duplicates of G5 are D1, D2, D3 in insertion order.
+    struct Step {
+        bool forward;
+        const char* expected;
+    };
+    for (const Step& step : {Step{true, "D3"}, Step{false, "D1"}}) {
+        ASSERT_EQ(file->getFirst(1, r), Ok); // somewhere else, along another key
+        ASSERT_EQ(file->getDirect(2, place, r), Ok);
+        EXPECT_EQ(codeOf(r), "D2");
+        ASSERT_EQ(step.forward ? file->getNext(r) : file->getPrevious(r), Ok);
+        EXPECT_EQ(codeOf(r), step.expected) << (step.forward ? "next" : "previous");
+    }
+
+    ASSERT_EQ(file->getDirect(2, place, r), Ok);
+    ASSERT_EQ(file->remove(), Ok);
+    EXPECT_EQ(file->getDirect(1, place, r), KeyNotFound);
+    EXPECT_EQ(file->getDirect(9, place, r), InvalidKeyNumber);
+}

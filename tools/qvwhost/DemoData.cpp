@@ -499,6 +499,42 @@ private:
                 invoice(out, b, k, age, age > 150 ? 90 : age > 60 ? rnd().between(0, 1) * 50 : 0);
             }
         }
+        creditInvoice(out, b);
+    }
+
+    // Jones' estate matter was paid twice for one bill: a credit balance in the 31-60 day
+    // bucket, so the client's row differs from the litigation matter's. Written without
+    // the generator, so the records after it stay as they were.
+    void creditInvoice(FileWriter& out, RecordBuilder& b)
+    {
+        namespace B = L::Bill;
+        for (const Case& k : m_firm.casesInOrder()) {
+            if (clientOf(k).code != "JONES" || k.suffix != "12")
+                continue;
+            auto record = [&](char type, int ago, const char* sequence) {
+                b.reset();
+                b.text(B::ClientCode, "JONES");
+                b.rightText(B::CaseSuffix, "12");
+                b.letter(B::Type, type);
+                b.date(B::TransactionDate, day(ago));
+                b.date(B::SysCutDate, day(48));
+                b.letter(B::Status, type == 'B' ? 'B' : ' ');
+                b.text(B::InvoiceNumber, "80000001");
+                b.text(B::SequenceNumber, sequence);
+            };
+            record('B', 45, "80000001");
+            b.packed(B::Fees, 120000);
+            b.packed(B::DirectCosts, 4500);
+            out.insert(b);
+            record('P', 30, "80000002");
+            b.packed(B::Fees, -120000);
+            b.packed(B::DirectCosts, -4500);
+            out.insert(b);
+            record('P', 20, "80000003"); // the same payment again
+            b.packed(B::Fees, -120000);
+            b.packed(B::DirectCosts, -4500);
+            out.insert(b);
+        }
     }
 
     void historyBills(FileWriter& out)
@@ -685,6 +721,48 @@ private:
             oldest = std::max(oldest, newest);
             for (int n = 0; n < counts[static_cast<std::size_t>(caseIndex(k))]; ++n)
                 feeRecord(out, b, k, rnd().between(newest, oldest), true);
+        }
+        budgetShowcaseFees(out, b);
+    }
+
+    // Work that puts budgets over their limits: Jones' discovery phase (L2, 60 hours) by
+    // 64 hours and with them the matter's fee budget, and Acme's trial phase (L5, $10,000
+    // in dollars) by $12,600. Written without the generator, so the files after it stay
+    // as they were.
+    void budgetShowcaseFees(FileWriter& out, RecordBuilder& b)
+    {
+        namespace F = L::Fee;
+        struct Work {
+            const char* client;
+            const char* suffix;
+            const char* group;
+            const char* employee;
+            int count;
+            std::int64_t hours;  // hundredths, each
+            std::int64_t amount; // cents, each
+        };
+        static constexpr std::array<Work, 2> work{{
+            {"JONES", "1", "L2", "JDS", 8, 800, 380000},
+            {"ACME", "1", "L5", "EMB", 6, 600, 210000},
+        }};
+        for (const Work& w : work) {
+            for (int n = 0; n < w.count; ++n) {
+                b.reset();
+                b.text(F::ClientCode, w.client);
+                b.rightText(F::CaseSuffix, w.suffix);
+                b.letter(F::TrType, 'F');
+                b.date(F::TrDate, day(60 + 7 * n));
+                b.date(F::EntryDate, day(60 + 7 * n));
+                b.text(F::ActEmp, w.employee);
+                b.text(F::BilEmp, w.employee);
+                b.text(F::GroupCode, w.group);
+                b.packed(F::ActHrs, w.hours);
+                b.packed(F::ActAmt, w.amount);
+                b.packed(F::BilHrs, w.hours);
+                b.packed(F::BilAmt, w.amount);
+                b.text(F::Invoice, format("%08lld", 81000000 + n));
+                out.insert(b);
+            }
         }
     }
 

@@ -4,7 +4,8 @@
 // records. Every distinction the entry rules make has records to meet it: inactive
 // employees, inactive clients, closed and restricted matters, receptor, dummy, no-bill and
 // frozen matters, electronic-billing requirements, every rate-key form, bills of every
-// age, phases in hours and in dollars.
+// age and a credit balance, phases in hours and in dollars, phases and fee budgets used
+// within and beyond their limits.
 //
 // Each file is written in one record-manager transaction under a temporary name and
 // renamed into place when all files are complete, so a failure leaves no half-written
