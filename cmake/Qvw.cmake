@@ -1,7 +1,9 @@
 # Small helpers so each folder's CMakeLists stays a list of files.
 
 # Precompiled headers: the Qt and standard headers nearly every unit includes, parsed once
-# per target instead of once per file.
+# per target instead of once per file. Off by default: measured on this project they save
+# under a tenth of a cold build, and a precompiled header differs from one checkout folder
+# to the next, so ccache could no longer share any unit that uses one between clones.
 set(QVW_PCH_STD <algorithm> <functional> <map> <memory> <optional> <string> <string_view> <vector>)
 set(QVW_PCH_CORE ${QVW_PCH_STD} <QByteArray> <QCoreApplication> <QDate> <QDir> <QFile> <QFileInfo> <QList>
     <QObject> <QPointer> <QString> <QStringList> <QTimer>)
@@ -9,9 +11,13 @@ set(QVW_PCH_WIDGETS ${QVW_PCH_CORE} <QAbstractItemView> <QAction> <QApplication>
     <QGroupBox> <QHBoxLayout> <QHeaderView> <QKeyEvent> <QLabel> <QLineEdit> <QMenu> <QMouseEvent> <QPushButton>
     <QTextEdit> <QToolButton> <QVBoxLayout> <QWidget>)
 
+option(QVW_PCH "Precompiled headers" OFF)
+
 # qvw_use_pch(<target> CORE|WIDGETS)
 function(qvw_use_pch target kind)
-  target_precompile_headers(${target} PRIVATE ${QVW_PCH_${kind}})
+  if(QVW_PCH)
+    target_precompile_headers(${target} PRIVATE ${QVW_PCH_${kind}})
+  endif()
 endfunction()
 
 # The folders of tests/, so a test includes a shared fixture by its file name.
@@ -30,7 +36,9 @@ function(qvw_test_suite name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${QVW_TEST_INCLUDE_DIRS})
   # Test code is built for building speed: the code under test keeps its own flags.
   target_compile_options(${name} PRIVATE -O0 -g1)
-  target_precompile_headers(${name} PRIVATE ${QVW_PCH_WIDGETS} <QSignalSpy> <QTest> <gtest/gtest.h>)
+  if(QVW_PCH)
+    target_precompile_headers(${name} PRIVATE ${QVW_PCH_WIDGETS} <QSignalSpy> <QTest> <gtest/gtest.h>)
+  endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QVW_TEST_OUTPUT_DIR})
   if(T_DEPENDS)
     add_dependencies(${name} ${T_DEPENDS})

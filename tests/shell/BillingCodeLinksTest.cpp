@@ -116,19 +116,15 @@ protected:
             links->TRTypeSpeedBtnClick(static_cast<int>(type));
         ASSERT_EQ(links->type(), type) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
         w->DateEdit->setDate(QDate(2026, 3, 2));
-        auto typeInto = [](EntryLineEdit* f, const char* text) {
-            f->setText(QLatin1String(text));
-            emit f->exited();
-        };
         if (type == TransactionType::Fee)
-            typeInto(w->EmpCode, "JDS");
-        typeInto(w->ClientCode, client);
-        typeInto(w->CaseSuffix, matter);
+            typeAndLeave(w->EmpCode, "JDS");
+        typeAndLeave(w->ClientCode, client);
+        typeAndLeave(w->CaseSuffix, matter);
         if (type == TransactionType::Fee) {
-            typeInto(w->Hours, "    1.50");
-            typeInto(w->Rate, "      200.00");
+            typeAndLeave(w->Hours, "    1.50");
+            typeAndLeave(w->Rate, "      200.00");
         } else {
-            typeInto(w->Amount, "       25.00");
+            typeAndLeave(w->Amount, "       25.00");
         }
         w->Description->setPlainText(QStringLiteral("Reviewed the file."));
         links->state().entryClean = false;

@@ -53,6 +53,13 @@ inline void buildListsOver(MasterFiles& files, const QString& dir, TQVWDataMod& 
     w.action(QStringLiteral("Validate1"))->setChecked(true);
 }
 
+// Puts `text` into a field and leaves it, as Tab would, so its exit rule runs.
+inline void typeAndLeave(EntryLineEdit* field, const char* text)
+{
+    field->setText(QLatin1String(text));
+    emit field->exited();
+}
+
 class EntryLinksFixture : public MainWindowFixture {
 public:
     void SetUp() override
@@ -120,15 +127,11 @@ public:
     void typeFee()
     {
         w->DateEdit->setDate(QDate(2026, 3, 2));
-        auto type = [](EntryLineEdit* f, const char* text) {
-            f->setText(QLatin1String(text));
-            emit f->exited();
-        };
-        type(w->EmpCode, "JDS");
-        type(w->ClientCode, "ACME");
-        type(w->CaseSuffix, "1");
-        type(w->Hours, "    1.50");
-        type(w->Rate, "      200.00");
+        typeAndLeave(w->EmpCode, "JDS");
+        typeAndLeave(w->ClientCode, "ACME");
+        typeAndLeave(w->CaseSuffix, "1");
+        typeAndLeave(w->Hours, "    1.50");
+        typeAndLeave(w->Rate, "      200.00");
         w->Description->setPlainText(QStringLiteral("Reviewed the patent file."));
         links->state().entryClean = false;
         ASSERT_TRUE(prompts.shown().empty()) << prompts.texts().join(QStringLiteral(" | ")).toStdString();

@@ -610,17 +610,13 @@ TEST_F(EntryLinksTest, WithoutValidationTheRulesThatNeedNoFilesStillRun)
     ASSERT_FALSE(w->action(QStringLiteral("Validate1"))->isChecked());
     links->ClearAllFields();
     ASSERT_TRUE(links->state().entryClean);
-    auto type = [](EntryLineEdit* f, const char* text) {
-        f->setText(QLatin1String(text));
-        emit f->exited();
-    };
-    type(w->EmpCode, "JDS");
+    typeAndLeave(w->EmpCode, "JDS");
     EXPECT_EQ(w->BillEmpCode->text(), QStringLiteral("JDS"));
-    type(w->ClientCode, "ACME");
+    typeAndLeave(w->ClientCode, "ACME");
     EXPECT_FALSE(links->state().entryClean);
-    type(w->CaseSuffix, "1");
-    type(w->Hours, "    2.00");
-    type(w->Rate, "      150.00");
+    typeAndLeave(w->CaseSuffix, "1");
+    typeAndLeave(w->Hours, "    2.00");
+    typeAndLeave(w->Rate, "      150.00");
     EXPECT_EQ(w->Amount->text(), QStringLiteral("      300.00"));
     EXPECT_EQ(w->BillableHours->text(), QStringLiteral("    2.00"));
     EXPECT_EQ(w->BillableAmount->text(), QStringLiteral("      300.00"));
@@ -637,17 +633,13 @@ TEST_F(EntryLinksTest, ACaseWithoutARateTakesTheAmountDownWithTheRate)
     // Another case whose rate search finds nothing set the rate to 0.00 but left the
     // amount: 1.25 hours x 0.00 showed, and saved, 125.00.
     buildLists();
-    auto type = [](EntryLineEdit* f, const char* text) {
-        f->setText(QLatin1String(text));
-        emit f->exited();
-    };
-    type(w->EmpCode, "JDS");
-    type(w->ClientCode, "ACME");
-    type(w->CaseSuffix, "1");
-    type(w->Hours, "    1.25");
-    type(w->Rate, "      100.00");
+    typeAndLeave(w->EmpCode, "JDS");
+    typeAndLeave(w->ClientCode, "ACME");
+    typeAndLeave(w->CaseSuffix, "1");
+    typeAndLeave(w->Hours, "    1.25");
+    typeAndLeave(w->Rate, "      100.00");
     ASSERT_EQ(w->Amount->text(), QStringLiteral("      125.00"));
-    type(w->CaseSuffix, "2");
+    typeAndLeave(w->CaseSuffix, "2");
     EXPECT_EQ(w->Rate->text(), QStringLiteral("        0.00"));
     EXPECT_EQ(w->Amount->text(), QStringLiteral("        0.00"));
     EXPECT_EQ(w->BillableAmount->text(), QStringLiteral("        0.00"));

@@ -188,13 +188,9 @@ TEST_F(OptionDialogLinksTest, InfoButtonShowsTheLastFeeRateFound)
     built = true;
 
     // A fee for JDS on ACME 1: the employee's rate for the case's rate code.
-    auto type = [](EntryLineEdit* f, const char* text) {
-        f->setText(QLatin1String(text));
-        emit f->exited();
-    };
-    type(w->EmpCode, "JDS");
-    type(w->ClientCode, "ACME");
-    type(w->CaseSuffix, "1");
+    typeAndLeave(w->EmpCode, "JDS");
+    typeAndLeave(w->ClientCode, "ACME");
+    typeAndLeave(w->CaseSuffix, "1");
     ASSERT_FALSE(w->RateInfoBitBtn->isHidden());
     ASSERT_TRUE(w->RateInfoBitBtn->isEnabled());
 
