@@ -8,7 +8,11 @@
 #include "data/DateFmtu.h"
 #include "shell/QVWMsgU.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
+#include <QLabel>
+#include <QProgressBar>
 #include <QTextStream>
 
 namespace qvw::test {
