@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
 #include <memory>
@@ -448,6 +449,30 @@ BatchBackup::RestoreResult BatchBackup::restoreBackup(const QString& folder, int
     }
     cleanUp();
     return RestoreResult::Restored;
+}
+
+BatchBackup::RestoreResult BatchBackup::restoreChosen(const QString& folder, const backup::BackupEntry& entry)
+{
+    const QString name = QFileInfo(entry.financialPath).fileName();
+    const QString date = QLocale::system().toString(entry.modified, QLocale::ShortFormat);
+    if (!askYesNo(QStringLiteral("Replace the current batch with the backup ") + name + QStringLiteral(" of ") + date +
+                  QStringLiteral(" (") + QString::number(entry.transactions) + QStringLiteral(" transactions)?") + CR +
+                  CR + QStringLiteral("The current batch is backed up first.")))
+        return RestoreResult::Cancelled;
+    qint64 records = 0;
+    try {
+        records = m_tables.dataMod().Batch_.recordCount();
+    } catch (const std::exception& e) {
+        showError(failureText(e));
+        return RestoreResult::Failed;
+    }
+    if (records > 0 && backUp(true) != Result::Done)
+        return RestoreResult::Failed;
+    const RestoreResult result = restoreBackup(folder, entry.number);
+    if (result == RestoreResult::Restored)
+        showInformation(QStringLiteral("The batch was restored from the backup ") + entry.financialPath +
+                        QStringLiteral("."));
+    return result;
 }
 
 // ---- recovery information and old files ------------------------------------------------------

@@ -115,13 +115,17 @@ public:
     const QString& lastDescriptionsCopy() const { return m_lastDescriptions; }
 
     enum class RestoreResult {
-        Restored, // the batch is the chosen backup now
-        Failed,   // its message shown; the batch is as it was
+        Restored,  // the batch is the chosen backup now
+        Cancelled, // the user said no; nothing changed
+        Failed,    // its message shown; the batch is as it was
     };
     // Replaces the batch with backup `number` of `folder`. The tables are closed for it
     // and opened again on every path. Callers ask first and take a backup of the batch
     // they replace.
     RestoreResult restoreBackup(const QString& folder, int number);
+    // The restore command: asks, backs up the batch it replaces when that has
+    // transactions (a failed backup stops it), restores `entry` of `folder` and says so.
+    RestoreResult restoreChosen(const QString& folder, const backup::BackupEntry& entry);
 
     // File "B&atch Recovery Information".
     static void BatchRecoveryInformation1Click();

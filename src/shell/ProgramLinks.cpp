@@ -12,6 +12,7 @@
 #include "batch/DestroyU.h"
 #include "batch/EraseU.h"
 #include "data/BFilesU2.h"
+#include "shell/BackupLinks.h"
 #include "data/DataLocations.h"
 #include "data/QVWDataModU.h"
 #include "entry/ComboBoxPlusU.h"
@@ -607,6 +608,7 @@ void linkProgramParts(Startup& startup)
     ValidationLink* validation = linkValidation(startup);
     linkEntry(startup, batch, validation);
     linkPrinting(startup, batch, validation);
+    linkBackups(startup, [batch] { return batch->tables.get(); });
 
     // The settings dialog: made once at start-up, shown by the start-up check and by
     // File "&Settings".
