@@ -13,6 +13,7 @@
 #include "batch/EraseU.h"
 #include "data/BFilesU2.h"
 #include "shell/BackupLinks.h"
+#include "shell/ShutdownLinks.h"
 #include "data/DataLocations.h"
 #include "data/QVWDataModU.h"
 #include "entry/ComboBoxPlusU.h"
@@ -609,6 +610,7 @@ void linkProgramParts(Startup& startup)
     linkEntry(startup, batch, validation);
     linkPrinting(startup, batch, validation);
     linkBackups(startup, [batch] { return batch->tables.get(); });
+    linkAutoShutdown(startup);
 
     // The settings dialog: made once at start-up, shown by the start-up check and by
     // File "&Settings".
