@@ -8,11 +8,19 @@
 
 namespace qvw {
 
+namespace recman {
+class Engine;
+}
+
 // Copies `from` to `to`; an existing `to` is replaced only with `replace`.
 int copyRecordFile(const QString& from, const QString& to, bool replace);
 // Renames `from` to `to` (a copy and a delete across file systems).
 int moveRecordFile(const QString& from, const QString& to, bool replace);
 // Deletes the record file at `path`.
 int deleteRecordFile(const QString& path);
+
+// The engine these operations use: `engine` (not owned) instead of the program's, so a
+// test can make a copy fail midway; nullptr puts the program's engine back.
+void setRecordFileOpsEngine(recman::Engine* engine);
 
 } // namespace qvw

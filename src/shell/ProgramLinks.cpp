@@ -12,6 +12,8 @@
 #include "batch/DestroyU.h"
 #include "batch/EraseU.h"
 #include "data/BFilesU2.h"
+#include "shell/BackupLinks.h"
+#include "shell/ShutdownLinks.h"
 #include "data/DataLocations.h"
 #include "data/QVWDataModU.h"
 #include "entry/ComboBoxPlusU.h"
@@ -683,6 +685,8 @@ void linkProgramParts(Startup& startup)
     linkSpelling(startup, validation);
     linkNotes(startup);
     linkViews(startup);
+    linkBackups(startup, [batch] { return batch->tables.get(); });
+    linkAutoShutdown(startup);
 
     // The settings dialog: made once at start-up, shown by the start-up check and by
     // File "&Settings".

@@ -110,6 +110,43 @@ void TQVWMsgForm::placeForPrinting(const QWidget* main, int below)
     QCursor::setPos(pos() + QPoint(200, 50));
 }
 
+void TQVWMsgForm::showForBackup()
+{
+    for (int i = 0; i < 4; ++i) {
+        CheckBoxes[i]->setChecked(false);
+        CheckBoxes[i]->setVisible(i == 0);
+        Labels[i]->setVisible(i == 0);
+    }
+    Labels[0]->setText(defaultText(0));
+    ProgressBar1->hide();
+    CancelBtn->hide();
+}
+
+void TQVWMsgForm::showMovingOldBackups()
+{
+    if (!m_movingTexts) {
+        m_secondLabelTop = Labels[1]->y();
+        Labels[1]->move(Labels[1]->x(), m_secondLabelTop - Labels[1]->height() / 2);
+        m_movingTexts = true;
+    }
+    Labels[0]->setText(QStringLiteral("Moving old Remote backups.  This is a one time"));
+    Labels[1]->setText(QStringLiteral("operation that may take as long as 90 seconds."));
+    Labels[1]->show();
+    m_secondBoxWasVisible = !CheckBoxes[1]->isHidden();
+    CheckBoxes[1]->hide();
+}
+
+void TQVWMsgForm::restoreBackupTexts()
+{
+    Labels[0]->setText(QStringLiteral("Making a backup copy of your batch"));
+    Labels[1]->setText(QStringLiteral("Copying the batch to the export folder."));
+    if (m_movingTexts) {
+        Labels[1]->move(Labels[1]->x(), m_secondLabelTop);
+        CheckBoxes[1]->setVisible(m_secondBoxWasVisible);
+        m_movingTexts = false;
+    }
+}
+
 void TQVWMsgForm::CancelBtnClick() { PrintCancelRequested = true; }
 
 void TQVWMsgForm::paintEvent(QPaintEvent* event)

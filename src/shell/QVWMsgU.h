@@ -48,10 +48,25 @@ public:
     // screen, and moves the mouse pointer 200 right and 50 down from its top-left corner.
     void placeForPrinting(const QWidget* main, int below = 26);
 
+    // The backup look: the first row's text and box shown, unticked; the other rows, the
+    // bar and Cancel hidden (a backup cannot be cancelled).
+    void showForBackup();
+    // The one-time move of old backups: its two texts in the first two labels, the second
+    // moved up by half its height, the second check box hidden.
+    void showMovingOldBackups();
+    // After the move: the first two texts of the backup and export, the second label at
+    // its place and its check box shown again.
+    void restoreBackupTexts();
+
     void CancelBtnClick();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_movingTexts = false;       // the one-time move's texts are shown
+    int m_secondLabelTop = 0;         // the second label's place before the move
+    bool m_secondBoxWasVisible = true;
 };
 
 // "The printing of the batch was cancelled.", shown on the main window's activation

@@ -48,6 +48,7 @@ const MenuEntry kMainMenu[] = {
     {"File1", "ViewLogFile1", "View &Log File", Kind::Item},
     {"File1", "BatchRecoveryInformation1", "B&atch Recovery Information", Kind::Item},
     {"File1", "Deleteoldremotefiles1", "&Delete Old Remote Files...", Kind::Item},
+    {"File1", "RestoreBatch1", "Res&tore Batch from Backup...", Kind::Item},
     {"File1", "RestoreMasterValidationFiles1", "&Restore Master Validation Files", Kind::Item},
     {"File1", "N1", "-", Kind::Separator},
     {"File1", "Exit1", "E&xit", Kind::Item},

@@ -5,7 +5,9 @@
 #include "BatchTestSupport.h"
 #include "MainWindowFixture.h"
 
+#include "batch/BatchBackup.h"
 #include "batch/BatchListGrid.h"
+#include "batch/RestoreBackupU.h"
 #include "batch/BatchNameStore.h"
 #include "batch/BatchNameU.h"
 #include "batch/DestroyU.h"
@@ -21,6 +23,7 @@
 
 #include <QAction>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
 #include <QFile>
@@ -261,3 +264,70 @@ TEST_F(BatchLinksTest, TheListFollowsTheViewChoiceAndValidationAtOnce)
 }
 
 } // namespace
+
+// ---- backups from the running main window ------------------------------------------------
+
+TEST_F(BatchLinksTest, BackupRestoreAndTheExitBackupWorkOnTheRunningWindow)
+{
+    putTransactions(2);
+    const QString backups = dataDir + QStringLiteral("/RMBACKUP");
+    int restoreShown = 0;
+    setModalHook([&](QDialog& d) {
+        if (auto* restore = qobject_cast<TRestoreBackupForm*>(&d)) {
+            ++restoreShown;
+            EXPECT_EQ(restore->BackupGrid->rowCount(), 1);
+            EXPECT_EQ(restore->BackupGrid->item(0, 2)->text(), QStringLiteral("2"));
+            restore->BackupGrid->selectRow(0);
+            EXPECT_TRUE(restore->RestoreBB->isEnabled());
+            return int(QDialog::Accepted);
+        }
+        return answerBatchDialog(d);
+    });
+    {
+        Startup startup(options());
+        linkProgramParts(startup);
+        ASSERT_EQ(startup.start(), StartOutcome::Running) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+        TForm1* main = startup.mainWindow();
+        ASSERT_TRUE(main->BatchConnected);
+        ASSERT_TRUE(main->BackupBitBtn->isEnabled());
+
+        prompts.clear();
+        main->BackupBitBtn->click();
+        EXPECT_TRUE(QFileInfo::exists(backups + QStringLiteral("/trinAB.001")));
+        EXPECT_TRUE(QFileInfo::exists(backups + QStringLiteral("/descAB.001")));
+        EXPECT_TRUE(prompts.last().text.startsWith(QStringLiteral("The current batch was backed up successfully:")));
+        EXPECT_EQ(main->BackupBitBtn->toolTip(), QStringLiteral("Last Remote backup:  03/02/2026"));
+        auto* panel = qobject_cast<QWidget*>(startup.object(QStringLiteral("TQVWMsgForm")));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(panel->isVisible());
+
+        // A third transaction after the backup, then back to the backup of two.
+        main->dataModule()->Batch_.setActive(false);
+        main->dataModule()->BatchDesc_.setActive(false);
+        insertRecords(trin, {transactionRecord(3, "F", " ", 300.0)});
+        main->dataModule()->Batch_.setActive(true);
+        main->dataModule()->BatchDesc_.setActive(true);
+        ASSERT_EQ(main->dataModule()->Batch_.recordCount(), 3);
+
+        prompts.clear();
+        prompts.answer(BtnYes);
+        QAction* restore = main->action(QStringLiteral("RestoreBatch1"));
+        ASSERT_TRUE(restore->isEnabled());
+        restore->trigger();
+        EXPECT_EQ(restoreShown, 1);
+        EXPECT_EQ(main->dataModule()->Batch_.recordCount(), 2);
+        EXPECT_EQ(main->BatchListGrid->cellText(1, 10).trimmed(), QStringLiteral("2"));
+        EXPECT_TRUE(prompts.last().text.startsWith(QStringLiteral("The batch was restored from the backup ")));
+        // The batch of three that was replaced is backup 002.
+        EXPECT_EQ(backup::countRecords(backups + QStringLiteral("/trinAB.002")), 3);
+
+        // The automatic shutdown's close: the exit backup runs without a box.
+        main->action(QStringLiteral("AutoBackUp1"))->trigger();
+        ASSERT_TRUE(main->optionOn(QStringLiteral("AutoBackup")));
+        prompts.clear();
+        main->AutoShutdownInProgress = true;
+        main->close();
+        EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(backup::countRecords(backups + QStringLiteral("/trinAB.003")), 2);
+    }
+}

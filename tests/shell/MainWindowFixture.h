@@ -9,6 +9,7 @@
 #include "data/BFilesU2.h"
 #include "data/DataLocations.h"
 #include "entry/QVDateSpinEditU.h"
+#include "shell/AutoShutdown.h"
 #include "shell/ProgramEnd.h"
 #include "shell/QVWREMU.h"
 #include "shell/SysDateU.h"
@@ -31,6 +32,7 @@ public:
         SettingsFixture::SetUp();
         clearProgramEnd();
         shellState() = ShellState{};
+        autoShutdown() = AutoShutdown();
         dataDir = env->mkdir(QStringLiteral("data"));
         putCompanion();
         setModalHook([this](QDialog& d) { return answerDialog(d); });
@@ -42,6 +44,7 @@ public:
         // What a start-up installs for the whole program goes with the test's program.
         setOrderlyShutdownHook({});
         setValidationDirectoryProvider({});
+        autoShutdown() = AutoShutdown();
         clearProgramEnd();
         shellState() = ShellState{};
         QLocale::setDefault(QLocale::c());
