@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
 #include <QScreen>
