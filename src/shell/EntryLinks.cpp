@@ -108,7 +108,7 @@ EntryLinks::EntryLinks(TForm1& main, EntryLookupsSource lookups, EntrySaveSource
         });
     // The screen starts in the colour of its type (fee), as every type change leaves it.
     colourScreen(typeAppearance(type()).colour);
-    main.connectCommand(QStringLiteral("ClearBitBtn"), [this] { ClearBitBtnClick(); });
+    main.connectCommand(QStringLiteral("ClearBitBtn"), [this] { ClearBitBtnClick(true); });
     main.connectCommand(QStringLiteral("ClearFields1"), [this] { ClearBitBtnClick(); });
     main.hooks().applyTransactionType = [this] { ApplyTransactionType(); };
     // The code rules found the client's or case's electronic-billing requirement.

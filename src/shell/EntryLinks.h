@@ -85,8 +85,11 @@ public:
     void TRTypeSpeedBtnClick(int tag = 0);
     // ApplyTransactionType: fields enabled, captions and tab stops of the current type.
     void ApplyTransactionType();
-    // ClearBitBtnClick: nothing before the batch is connected.
-    void ClearBitBtnClick();
+    // ClearBitBtnClick: nothing before the batch is connected. From the button while
+    // another user's batch is viewed it only offers the way back to the own batch.
+    void ClearBitBtnClick(bool fromButton = false);
+    // How the Clear button returns to the own batch (the users menu's links set it).
+    void setReturnToOwnBatch(std::function<void()> back) { m_returnToOwnBatch = std::move(back); }
     void ClearAllFields();
 
     // "&Delete Transaction": the transaction being edited removed (after the question),
@@ -308,6 +311,7 @@ private:
     QRect m_activityHome, m_activityLabelHome;
     // The case field's rows over the current lookup lists, made once for them.
     std::shared_ptr<entry::CaseListRows> m_caseRows;
+    std::function<void()> m_returnToOwnBatch;
 };
 
 // Connects the entry controls and commands of `main` to the entry rules. The links live

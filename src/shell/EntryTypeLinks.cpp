@@ -295,12 +295,17 @@ void EntryLinks::ApplyTransactionType()
 
 // ---- clearing ------------------------------------------------------------------------------
 
-void EntryLinks::ClearBitBtnClick()
+void EntryLinks::ClearBitBtnClick(bool fromButton)
 {
     if (!m_main.BatchConnected)
         return;
     m_main.LabelDelinquent->hide();
     m_employeeFirst = false;
+    if (fromButton && m_state.viewingOtherBatch) {
+        if (askYesNo(QStringLiteral("Return to your own batch?")) && m_returnToOwnBatch)
+            m_returnToOwnBatch();
+        return;
+    }
     // Cleared from the menu or the keyboard the description was never left: its exit
     // rules run first (contract, close the large editor).
     if (m_main.Description->hasFocus())

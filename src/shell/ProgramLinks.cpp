@@ -25,6 +25,7 @@
 #include "shell/DescriptionLinks.h"
 #include "shell/EntryLinks.h"
 #include "shell/OptionDialogLinks.h"
+#include "shell/OtherBatchLinks.h"
 #include "shell/ProgramEnd.h"
 #include "shell/QVWREMU.h"
 #include "shell/RegStuffU.h"
@@ -425,6 +426,22 @@ ValidationLink* linkValidation(Startup& startup)
     return v;
 }
 
+// The "A&ll Users" menu: the users list, other users' batches and the way back. The
+// submenu is built with the main window when there is a users list.
+void linkOtherBatches(TForm1& main, EntryLinks& entry)
+{
+    auto* users = new OtherBatchLinks(main, entry, main.programDir());
+    entry.setReturnToOwnBatch([users] { users->Returntomybatch1Click(); });
+    MainWindowHooks& h = main.hooks();
+    h.rebuildOtherUsersBatches = [users] {
+        users->RebuildUsersMenu();
+        CloseUsersFile();
+    };
+    h.idleUsersWindowRequest = [users] { users->idleUsersWindowRequest(); };
+    if (usersFileExists(main.programDir()))
+        h.rebuildOtherUsersBatches();
+}
+
 // The entry screen's fields, lists and save, once the main window exists: the lists come
 // from the validation tables, the numbering and the batch list from the batch.
 void linkEntry(Startup& startup, BatchLink* b, ValidationLink* v)
@@ -456,6 +473,7 @@ void linkEntry(Startup& startup, BatchLink* b, ValidationLink* v)
         installBillingCodeLinks(main, *entry);
         installOptionDialogLinks(main, *entry);
         main.hooks().confirmDiscardChanges = [entry] { return entry->confirmDiscardChanges(); };
+        linkOtherBatches(main, *entry);
         // The code lists are loaded after the screen was first laid out: the boxes take them.
         std::function<void()> loadCodes = main.hooks().setUpElectronicBilling;
         main.hooks().setUpElectronicBilling = [loadCodes, entry] {
