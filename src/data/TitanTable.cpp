@@ -652,6 +652,11 @@ void TitanTable::close()
 {
     if (!active())
         return;
+    // A transaction left open is dropped with the file.
+    if (m_inTransaction) {
+        m_file->abortTransaction();
+        m_inTransaction = false;
+    }
     m_file.reset();
     m_keys.clear();
     m_fields = m_calcFields;
@@ -1287,6 +1292,37 @@ void TitanTable::cancel()
     m_modified = false;
     setState(TableState::Browse);
     notifyRecord();
+}
+
+void TitanTable::beginTransaction()
+{
+    checkActive();
+    const int st = file().beginTransaction();
+    if (st != recman::Ok)
+        throw statusError(QStringLiteral("A transaction could not be started on the file %1.").arg(m_filePath), st);
+    m_inTransaction = true;
+}
+
+void TitanTable::commitTransaction()
+{
+    checkActive();
+    const int st = file().endTransaction();
+    m_inTransaction = false;
+    if (st != recman::Ok)
+        throw statusError(QStringLiteral("The changes could not be written to the file %1.").arg(m_filePath), st);
+}
+
+void TitanTable::rollbackTransaction()
+{
+    if (!active() || !m_inTransaction)
+        return;
+    m_inTransaction = false;
+    if (m_state == TableState::Insert || m_state == TableState::Edit)
+        cancel();
+    file().abortTransaction();
+    // What was read inside the transaction may be gone.
+    m_positioned = false;
+    notifyDataSet();
 }
 
 void TitanTable::remove()

@@ -246,6 +246,14 @@ public:
     // record becomes current, or the previous one at the end.
     void remove();
 
+    // --- record-manager transactions on the table's file: the changes made between
+    // begin and commit are written together, or none of them after rollback. They cover
+    // this one file only. After a rollback the table is positioned anew by the caller.
+    void beginTransaction();
+    void commitTransaction();
+    void rollbackTransaction();
+    bool inTransaction() const { return m_inTransaction; }
+
     // --- bound views
     void disableControls();
     void enableControls();
@@ -332,6 +340,7 @@ private:
     bool m_eof = true;
     bool m_positioned = false;
     bool m_modified = false;
+    bool m_inTransaction = false;
     int m_disabled = 0;
 
     QByteArray m_rangeStart;

@@ -108,8 +108,8 @@ EntryLinks::EntryLinks(TForm1& main, EntryLookupsSource lookups, EntrySaveSource
         });
     // The screen starts in the colour of its type (fee), as every type change leaves it.
     colourScreen(typeAppearance(type()).colour);
-    main.connectCommand(QStringLiteral("ClearBitBtn"), [this] { ClearBitBtnClick(true); });
-    main.connectCommand(QStringLiteral("ClearFields1"), [this] { ClearBitBtnClick(); });
+    main.connectCommand(QStringLiteral("ClearBitBtn"), [this] { ClearBitBtnClick(); });
+    main.connectCommand(QStringLiteral("ClearFields1"), [this] { ClearBitBtnClick(false); });
     main.hooks().applyTransactionType = [this] { ApplyTransactionType(); };
     // The code rules found the client's or case's electronic-billing requirement.
     m_ruleHooks.electronicBillingSetup = [this](int) { showBillingCodeBoxes(); };
@@ -525,10 +525,10 @@ void EntryLinks::DeleteTransaction1Click()
     focusStart();
 }
 
-void EntryLinks::SaveBitBtnClick(entry::SaveSender sender)
+entry::SaveResult EntryLinks::SaveBitBtnClick(entry::SaveSender sender)
 {
     if (!ensureSaver())
-        return;
+        return entry::SaveResult::NotOpen;
     readOptions();
     m_saveSettings.WorkingDate = m_main.WorkingDate;
     m_saveSettings.DescriptionMaxLines = m_main.DescriptionMaxLines;
@@ -544,10 +544,11 @@ void EntryLinks::SaveBitBtnClick(entry::SaveSender sender)
     if (outcome.focusLastLeft) {
         DispatchFocus(s.LastLeftControl == EntryControl::None ? nullptr : widgetOf(s.LastLeftControl),
                       FocusMove::Same);
-        return;
+        return outcome.result;
     }
     if (QWidget* w = outcome.focus == EntryControl::None ? nullptr : widgetOf(outcome.focus); w && w->isEnabled())
         w->setFocus(Qt::OtherFocusReason);
+    return outcome.result;
 }
 
 bool EntryLinks::confirmDiscardChanges()
@@ -812,10 +813,11 @@ void EntryLinks::showScreen()
     }
     w.HoldCheckBox->setChecked(s.Hold);
     w.NoBillCheckBox->setChecked(s.NoBill);
-    w.Hours->setEnabled(s.hoursEnabled);
-    w.Rate->setEnabled(s.rateEnabled);
+    // The read-only browsing of scan mode keeps every field disabled.
+    w.Hours->setEnabled(s.hoursEnabled && !s.viewOnly);
+    w.Rate->setEnabled(s.rateEnabled && !s.viewOnly);
     for (QWidget* f : std::initializer_list<QWidget*>{w.BillableHours, w.BillableRate, w.BillableAmount})
-        f->setEnabled(s.billableValuesEnabled);
+        f->setEnabled(s.billableValuesEnabled && !s.viewOnly);
     if (auto* label = w.findChild<QLabel*>(QStringLiteral("LabelHours")))
         label->setText(s.hoursCaption);
     // A fixed-charge cost shows "Unit Charge" in place of "Rate"; a markup cost's

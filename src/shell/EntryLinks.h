@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -85,12 +86,49 @@ public:
     void TRTypeSpeedBtnClick(int tag = 0);
     // ApplyTransactionType: fields enabled, captions and tab stops of the current type.
     void ApplyTransactionType();
-    // ClearBitBtnClick: nothing before the batch is connected. From the button while
-    // another user's batch is viewed it only offers the way back to the own batch.
-    void ClearBitBtnClick(bool fromButton = false);
-    // How the Clear button returns to the own batch (the users menu's links set it).
-    void setReturnToOwnBatch(std::function<void()> back) { m_returnToOwnBatch = std::move(back); }
+    // ClearBitBtnClick: nothing before the batch is connected. `fromButton`: the "&Clear"
+    // button (another user's batch then asks to return to the own one), not the menu.
+    void ClearBitBtnClick(bool fromButton = true);
     void ClearAllFields();
+
+    // ---- a stored transaction in the screen (EntryEditLinks.cpp)
+    // EnableEditing's filling: Batch_'s current record goes into edit state and fills
+    // every field (StoredTransaction.h), the date field bound to the record, the
+    // description as stored and out of its expanded state, the billing-code boxes hidden
+    // (the stored description carries the codes); the opened snapshot is taken and
+    // "&Delete Transaction" enabled. False when there is no record to take.
+    bool loadStoredTransaction();
+    // The stored transaction leaves the screen: its edit cancelled, new records begun in
+    // the batch and description tables, the date field no longer bound, the boxes of the
+    // type shown again; then the interrupted entry is put back, or the screen cleared.
+    void leaveStoredTransaction();
+    // The read-only state of scan mode: every entry field and the commands that change
+    // the transaction disabled (on), or usable again as the type has them (off).
+    void setReadOnlyBrowsing(bool on);
+    // The screen as it now stands differs from the transaction opened, or its timing
+    // was declined (the values typed are read first).
+    bool screenHasUnsavedChanges();
+    bool readOnlyBrowsing() const { return m_state.viewOnly; }
+    // The whole screen, remembered before another task takes it over and put back after.
+    struct HeldScreen {
+        entry::EntryState state;
+        QString task, activity, expense;
+        bool valid = false;
+    };
+    HeldScreen holdScreen();
+    void putBackScreen(const HeldScreen& held);
+    // What Clear asks of later parts (each may be empty).
+    struct ClearHooks {
+        // Another user's batch is viewed and the user wants the own one back.
+        std::function<void()> returnToOwnBatch;
+        // Scan mode is showing: its navigator, Modify and counter go, the export panel
+        // comes back.
+        std::function<void()> leaveScanDisplay;
+        std::function<void()> refreshDayPicture;
+        // ReinstateAllFields: puts back an interrupted entry; false when none is held.
+        std::function<bool()> reinstateEntry;
+    };
+    void setClearHooks(ClearHooks hooks) { m_clearHooks = std::move(hooks); }
 
     // "&Delete Transaction": the transaction being edited removed (after the question),
     // the screen back to a new one.
@@ -103,8 +141,9 @@ public:
     // The hooks the code and rate rules call into later parts (timer, phase and budget,
     // receivables, case notes); the rules read them when they run.
     entry::EntryHooks& ruleHooks() { return m_ruleHooks; }
-    // SaveBitBtnClick through the transaction saver, then the outcome's focus.
-    void SaveBitBtnClick(entry::SaveSender sender);
+    // SaveBitBtnClick through the transaction saver, then the outcome's focus. Returns how
+    // the save ended (NotOpen while nothing is linked to save into).
+    entry::SaveResult SaveBitBtnClick(entry::SaveSender sender);
     // "&Billable fields": opens the billable box (not for trust transactions).
     void OptFieldsBitBtnClick();
     // The box's "Sa&ve" (`save`) or "Cancel": closes it.
@@ -311,7 +350,11 @@ private:
     QRect m_activityHome, m_activityLabelHome;
     // The case field's rows over the current lookup lists, made once for them.
     std::shared_ptr<entry::CaseListRows> m_caseRows;
-    std::function<void()> m_returnToOwnBatch;
+    ClearHooks m_clearHooks;
+    // The commands the read-only state of scan mode took away.
+    QStringList m_disabledForBrowsing;
+    // Unbinds the date field from the record of a stored transaction (it keeps its text).
+    void releaseDateField();
 };
 
 // Connects the entry controls and commands of `main` to the entry rules. The links live

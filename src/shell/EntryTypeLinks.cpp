@@ -300,10 +300,14 @@ void EntryLinks::ClearBitBtnClick(bool fromButton)
     if (!m_main.BatchConnected)
         return;
     m_main.LabelDelinquent->hide();
+    if (m_ruleHooks.hidePhaseAndBudget)
+        m_ruleHooks.hidePhaseAndBudget();
     m_employeeFirst = false;
-    if (fromButton && m_state.viewingOtherBatch) {
-        if (askYesNo(QStringLiteral("Return to your own batch?")) && m_returnToOwnBatch)
-            m_returnToOwnBatch();
+    // Another user's batch: the button offers the way back to the own batch, and that is
+    // all Clear does there.
+    if (m_state.viewingOtherBatch) {
+        if (fromButton && askYesNo(QStringLiteral("Return to your own batch?")) && m_clearHooks.returnToOwnBatch)
+            m_clearHooks.returnToOwnBatch();
         return;
     }
     // Cleared from the menu or the keyboard the description was never left: its exit
@@ -312,7 +316,12 @@ void EntryLinks::ClearBitBtnClick(bool fromButton)
         descriptionLeft();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_state.ebRequirement = 0;
-    ClearAllFields();
+    if (m_state.editing)
+        leaveStoredTransaction();
+    else
+        ClearAllFields();
+    if (!m_main.BatchNavigator->isHidden() && m_clearHooks.leaveScanDisplay)
+        m_clearHooks.leaveScanDisplay();
     focusStart();
     QApplication::restoreOverrideCursor();
 }
@@ -333,6 +342,8 @@ void EntryLinks::clearAllFieldsSteps()
     entry::EntryState& s = m_state;
     const TransactionType t = type();
     const bool fee = entry::isFee(t);
+    // The date field takes the date of the next new transaction, not a stored one's.
+    releaseDateField();
     w.setCommandEnabled(QStringLiteral("NotesBitBtn"), false);
     w.LabelEBF->hide();
     s.LabelEBFVisible = false;

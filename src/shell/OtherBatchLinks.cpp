@@ -10,6 +10,7 @@
 #include "platform/Abort.h"
 #include "platform/FileNames.h"
 #include "platform/Prompter.h"
+#include "shell/BatchReviewLinks.h"
 #include "shell/EntryLinks.h"
 #include "shell/ProgramEnd.h"
 #include "shell/QVWREMU.h"
@@ -220,7 +221,7 @@ void OtherBatchLinks::ViewOtherBatch(const QString& caption)
 
         state.WorkstationId = id;
         if (!switchTables(snapshot->batchPath() + QStringLiteral(";RES:Rembatch"),
-                          snapshot->descPath() + QStringLiteral(";RES:RembatchD"), true)) {
+                          snapshot->descPath() + QStringLiteral(";RES:RembatchD"))) {
             // The copy could not be opened: back to this station's own batch.
             m_snapshot = std::move(snapshot);
             users.ViewingOtherBatch = true;
@@ -249,9 +250,13 @@ void OtherBatchLinks::ViewOtherBatch(const QString& caption)
         if (count > 0) {
             dm->Batch_.first();
             m_main.Label2->setText(QStringLiteral("1 of ") + QString::number(count));
+            if (auto* review = m_main.findChild<BatchReviewLinks*>())
+                review->EnableEditing();
         } else {
             showInformation(QStringLiteral("There are no records in the batch for workstation ") + id + QStringLiteral("."));
         }
+        // Read-only browsing of the entry fields, as in scan mode.
+        m_entry.setReadOnlyBrowsing(true);
     } catch (const Abort& a) {
         showError(a.message());
     } catch (const std::exception& e) {
@@ -259,7 +264,7 @@ void OtherBatchLinks::ViewOtherBatch(const QString& caption)
     }
 }
 
-bool OtherBatchLinks::switchTables(const QString& batchTable, const QString& descTable, bool readOnly)
+bool OtherBatchLinks::switchTables(const QString& batchTable, const QString& descTable)
 {
     TQVWDataMod& dm = *m_main.dataModule();
     for (TitanTable* t : {&dm.Batch_, &dm.BatchDesc_, &dm.Batch2_, &dm.BatchDesc2_}) {
@@ -268,14 +273,14 @@ bool OtherBatchLinks::switchTables(const QString& batchTable, const QString& des
         t->close();
         t->setTableName(QString());
         t->setIndexName(QStringLiteral("0"));
-        t->setReadOnly(false);
     }
     if (batchTable.isEmpty())
         return true;
-    const auto open = [readOnly](TitanTable& t, const QString& name, const QString& index) {
+    // The tables are not read-only: a transaction is loaded into the screen in the edit
+    // state, and the copy is this program's own.
+    const auto open = [](TitanTable& t, const QString& name, const QString& index) {
         t.setTableName(name);
         t.setIndexName(index);
-        t.setReadOnly(readOnly);
         t.open();
     };
     try {
@@ -318,21 +323,6 @@ void OtherBatchLinks::setReadOnlyBrowsing(bool on)
         m_disabled.emplace_back(object, enabled);
         m_main.setCommandEnabled(n, false);
     }
-    TForm1& w = m_main;
-    QWidget* const fields[] = {w.EmpCode,       w.EmpName,        w.DateEdit,       w.Time1,
-                               w.Time2,         w.ClientCode,     w.ClientName,     w.CaseSuffix,
-                               w.AltId,         w.GroupCode,      w.GroupDescription, w.Task,
-                               w.Activity,      w.Expense,        w.Hours,          w.Rate,
-                               w.Amount,        w.Description,    w.NarrativeCodes, w.NarrativeDescs,
-                               w.BillEmpCode,   w.BillEmpName,    w.HoldCheckBox,   w.NoBillCheckBox,
-                               w.BillableHours, w.BillableRate,   w.BillableAmount, w.PauseBitBtn,
-                               w.SpeedButton1,  w.SpeedButton2,   w.SpeedButtonRecent};
-    for (QWidget* f : fields) {
-        if (!f || m_main.commandConnected(f->objectName()))
-            continue;
-        m_disabled.emplace_back(f, f->isEnabled());
-        f->setEnabled(false);
-    }
 }
 
 void OtherBatchLinks::Returntomybatch1Click()
@@ -374,15 +364,19 @@ void OtherBatchLinks::leaveOtherBatch()
     date->setNumDaysFuture(m_savedWarnings.future);
     date->setFutureWarning(m_savedWarnings.futureOn);
 
+    // A transaction of the other batch in the screen leaves it first.
+    if (m_entry.state().editing)
+        m_entry.leaveStoredTransaction();
     // The copy's tables close, this station's own pair opens as at start-up (a new
     // record in the batch table, the working date, the list, the batch name and date).
-    switchTables(QString(), QString(), false);
+    switchTables(QString(), QString());
     if (m_snapshot) {
         m_snapshot->discard();
         m_snapshot.reset();
     }
     users.ViewedUser.clear();
     setReadOnlyBrowsing(false);
+    m_entry.setReadOnlyBrowsing(false);
     const bool reopened = m_main.hooks().reopenBatch && m_main.hooks().reopenBatch(state.WorkstationId);
     m_entry.ClearAllFields();
     m_entry.ApplyTransactionType();

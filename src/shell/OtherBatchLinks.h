@@ -6,8 +6,8 @@
 //   1. Own batch: ViewingOtherBatch false, WorkstationId is this station's, the batch
 //      tables name its files.
 //   2. Another batch: ViewingOtherBatch true, WorkstationId names the viewed station,
-//      OwnWorkstationId this one; the batch tables are read-only on a private copy of the
-//      viewed batch (OtherBatchSnapshot), never on its files; the entry fields, saving,
+//      OwnWorkstationId this one; the batch tables are on a private copy of the viewed
+//      batch (OtherBatchSnapshot), never on its files; the entry fields, saving,
 //      export and the other commands that would write a batch or this station's settings
 //      are disabled; the transaction date field's warnings are off (saved).
 // Only "Return to my &batch" (or Yes to the Clear button's question) leads back to 1.
@@ -53,7 +53,7 @@ public:
     QMenu* usersMenu() const;
 
 private:
-    bool switchTables(const QString& batchTable, const QString& descTable, bool readOnly);
+    bool switchTables(const QString& batchTable, const QString& descTable);
     void setReadOnlyBrowsing(bool on);
     void leaveOtherBatch();
 

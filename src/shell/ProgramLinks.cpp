@@ -21,6 +21,7 @@
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 #include "shell/Diagnostics.h"
+#include "shell/BatchReviewLinks.h"
 #include "shell/BillingCodeLinks.h"
 #include "shell/DescriptionLinks.h"
 #include "shell/EntryLinks.h"
@@ -428,10 +429,9 @@ ValidationLink* linkValidation(Startup& startup)
 
 // The "A&ll Users" menu: the users list, other users' batches and the way back. The
 // submenu is built with the main window when there is a users list.
-void linkOtherBatches(TForm1& main, EntryLinks& entry)
+OtherBatchLinks* linkOtherBatches(TForm1& main, EntryLinks& entry)
 {
     auto* users = new OtherBatchLinks(main, entry, main.programDir());
-    entry.setReturnToOwnBatch([users] { users->Returntomybatch1Click(); });
     MainWindowHooks& h = main.hooks();
     h.rebuildOtherUsersBatches = [users] {
         users->RebuildUsersMenu();
@@ -440,6 +440,7 @@ void linkOtherBatches(TForm1& main, EntryLinks& entry)
     h.idleUsersWindowRequest = [users] { users->idleUsersWindowRequest(); };
     if (usersFileExists(main.programDir()))
         h.rebuildOtherUsersBatches();
+    return users;
 }
 
 // The entry screen's fields, lists and save, once the main window exists: the lists come
@@ -473,7 +474,26 @@ void linkEntry(Startup& startup, BatchLink* b, ValidationLink* v)
         installBillingCodeLinks(main, *entry);
         installOptionDialogLinks(main, *entry);
         main.hooks().confirmDiscardChanges = [entry] { return entry->confirmDiscardChanges(); };
-        linkOtherBatches(main, *entry);
+        OtherBatchLinks* users = linkOtherBatches(main, *entry);
+        // The batch review, altering stored transactions and scan mode.
+        BatchReviewParts review;
+        review.refreshBatchList = [&main] {
+            if (main.BatchListGrid)
+                main.BatchListGrid->RefreshBatchList();
+        };
+        review.noteEditingStarted = [b] {
+            if (b->tables)
+                b->tables->noteEditingStarted();
+        };
+        review.eraseBatch = [b] {
+            if (b->area)
+                b->area->EraseBatch2Click();
+        };
+        review.batchName = [&main] { return main.LabelBatchNameIs->text().trimmed(); };
+        review.batchDate = [&main] { return main.LabelBatchDateIs->text().trimmed(); };
+        review.otherUserDescription = [] { return remoteUsers().ViewedUser; };
+        review.returnToOwnBatch = [users] { users->Returntomybatch1Click(); };
+        installBatchReviewLinks(main, *entry, std::move(review));
         // The code lists are loaded after the screen was first laid out: the boxes take them.
         std::function<void()> loadCodes = main.hooks().setUpElectronicBilling;
         main.hooks().setUpElectronicBilling = [loadCodes, entry] {

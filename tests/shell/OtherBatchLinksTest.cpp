@@ -194,7 +194,7 @@ TEST_F(OtherBatchLinksTest, AnotherStationsBatchIsViewedReadOnlyAndLeft)
         prompts.clear();
 
         const std::initializer_list<QWidget*> fields{main.SBExport, main.SaveBitBtn, main.EmpCode, main.ClientCode,
-                                                     main.Description, main.DateEdit};
+                                                     main.DateEdit};
         std::vector<bool> enabledBefore;
         for (QWidget* w : fields)
             enabledBefore.push_back(w->isEnabled());
@@ -214,6 +214,11 @@ TEST_F(OtherBatchLinksTest, AnotherStationsBatchIsViewedReadOnlyAndLeft)
         EXPECT_EQ(main.BatchListGrid->cellText(1, 10).trimmed(), QStringLiteral("3")) << "CD's newest transaction";
         for (QWidget* w : fields)
             EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+        EXPECT_TRUE(main.Description->isReadOnly());
+        // The first transaction is in the screen to read.
+        EXPECT_EQ(main.ClientCode->text().trimmed(), QStringLiteral("SMITH"));
+        EXPECT_TRUE(main.Description->toPlainText().startsWith(QStringLiteral("CD work 1")))
+            << main.Description->toPlainText().toStdString();
         for (const char* command : {"ExportBatch1", "EraseBatch2", "I", "SaveTransaction1"})
             EXPECT_FALSE(main.action(QLatin1String(command))->isEnabled()) << command;
         EXPECT_TRUE(main.ClearBitBtn->isEnabled());
@@ -248,6 +253,8 @@ TEST_F(OtherBatchLinksTest, AnotherStationsBatchIsViewedReadOnlyAndLeft)
         for (QWidget* w : fields)
             enabledAfter.push_back(w->isEnabled());
         EXPECT_EQ(enabledAfter, enabledBefore);
+        EXPECT_FALSE(main.Description->isReadOnly());
+        EXPECT_TRUE(main.ClientCode->text().trimmed().isEmpty()) << "a new transaction on the own batch";
         EXPECT_TRUE(main.action(QStringLiteral("EraseBatch2"))->isEnabled());
         EXPECT_EQ(main.DateEdit->DaysToWarn(), QStringLiteral("17"));
         EXPECT_TRUE(main.DateEdit->PastWarning());

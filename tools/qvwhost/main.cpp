@@ -1,12 +1,16 @@
 // qvwhost: stands in for the host. Writes a demo master validation directory, shows
-// what a record file holds, and packs a validation file set into a zip archive.
+// what a record file holds, packs a validation file set into a zip archive, and writes a
+// full workstation batch valid against a master directory.
 //
 //   qvwhost demo DIR [--size small|large] [--today YYYY-MM-DD] [--replace]
 //   qvwhost dump FILE
 //   qvwhost zip DIR ARCHIVE [--all]
+//   qvwhost batch DATADIR WSID --count N --master MASTERDIR [--lines L] [--today YYYY-MM-DD]
+//           [--replace]
 //
 // Exit status: 0 done, 1 the command failed (the reason is on stderr), 2 usage error.
 #include "ArchivePack.h"
+#include "DemoBatch.h"
 #include "DemoData.h"
 #include "RecordDump.h"
 
@@ -26,7 +30,8 @@ constexpr int kUsage = 2;
 const char* const kUsageText =
     "usage: qvwhost demo DIR [--size small|large] [--today YYYY-MM-DD] [--replace]\n"
     "       qvwhost dump FILE\n"
-    "       qvwhost zip DIR ARCHIVE [--all]\n";
+    "       qvwhost zip DIR ARCHIVE [--all]\n"
+    "       qvwhost batch DATADIR WSID --count N --master MASTERDIR [--lines L] [--today YYYY-MM-DD] [--replace]\n";
 
 int usage(QTextStream& err, const QString& problem)
 {
@@ -110,6 +115,61 @@ int runZip(const QStringList& args, QTextStream& out, QTextStream& err)
     return 0;
 }
 
+int runBatch(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    BatchOptions options;
+    QStringList plain;
+    bool haveCount = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--replace")) {
+            options.replace = true;
+            continue;
+        }
+        if (a == QLatin1String("--count") || a == QLatin1String("--master") || a == QLatin1String("--lines")
+            || a == QLatin1String("--today")) {
+            if (i + 1 >= args.size())
+                return usage(err, a + QStringLiteral(" needs a value."));
+            const QString value = args[++i];
+            bool ok = true;
+            if (a == QLatin1String("--count")) {
+                options.count = value.toInt(&ok);
+                haveCount = ok;
+            } else if (a == QLatin1String("--lines")) {
+                options.lines = value.toInt(&ok);
+            } else if (a == QLatin1String("--master")) {
+                options.masterDir = value;
+            } else {
+                options.today = QDate::fromString(value, Qt::ISODate);
+                ok = options.today.isValid() && value.size() == 10;
+            }
+            if (!ok)
+                return usage(err, QStringLiteral("%1 cannot take %2.").arg(a, value));
+            continue;
+        }
+        if (a.startsWith(QLatin1String("--")))
+            return usage(err, QStringLiteral("unexpected argument %1.").arg(a));
+        plain << a;
+    }
+    if (plain.size() != 2 || !haveCount || options.masterDir.isEmpty())
+        return usage(err, QStringLiteral("batch needs a data directory, a workstation ID, --count and --master."));
+    options.dataDir = plain[0];
+    options.workstationId = plain[1].toUpper();
+    QElapsedTimer timer;
+    timer.start();
+    const BatchResult result = writeBatch(options);
+    if (!result.ok) {
+        err << "qvwhost: " << result.message << '\n';
+        return kFailed;
+    }
+    out << result.transactions << " transactions (" << result.fees << " fees, " << result.directCosts
+        << " direct costs, " << result.indirectCosts << " indirect costs, " << result.trustCredits
+        << " trust credits, " << result.trustDebits << " trust debits) with " << result.descriptionLines
+        << " description lines written to " << options.dataDir << " for workstation " << options.workstationId
+        << " in " << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s\n";
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -128,6 +188,8 @@ int main(int argc, char* argv[])
         status = args.size() == 1 ? dumpFile(args[0], out, err) : usage(err, QStringLiteral("dump needs one file."));
     else if (command == QLatin1String("zip"))
         status = runZip(args, out, err);
+    else if (command == QLatin1String("batch"))
+        status = runBatch(args, out, err);
     else
         status = usage(err, QStringLiteral("unknown command %1.").arg(command));
     out.flush();
