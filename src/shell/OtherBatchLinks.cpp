@@ -236,6 +236,9 @@ void OtherBatchLinks::ViewOtherBatch(const QString& caption)
         m_main.WSIDiS->setText(workstationLabel(id));
         m_main.LabelAltWSID->setText(QStringLiteral("Workstation ") + id);
         m_main.LabelAltWSID2->setText(caption.mid(3));
+        // Opaque, so that in front they cover the workstation and batch name labels.
+        m_main.LabelAltWSID->setAutoFillBackground(true);
+        m_main.LabelAltWSID2->setAutoFillBackground(true);
         m_main.LabelAltWSID->show();
         m_main.LabelAltWSID2->show();
         m_main.LabelAltWSID->raise();

@@ -14,6 +14,7 @@
 #include "entry/ComboBoxPlusU.h"
 #include "entry/QVDateSpinEditU.h"
 #include "platform/Environment.h"
+#include "shell/BatchReviewLinks.h"
 #include "shell/OtherBatchLinks.h"
 #include "shell/ProgramLinks.h"
 #include "shell/Startup.h"
@@ -229,6 +230,18 @@ TEST_F(OtherBatchLinksTest, AnotherStationsBatchIsViewedReadOnlyAndLeft)
         TQVWDataMod& dm = *main.dataModule();
         EXPECT_FALSE(dm.Batch_.filePath().startsWith(dataDir)) << dm.Batch_.filePath().toStdString();
         const QString copyFolder = QFileInfo(dm.Batch_.filePath()).path();
+
+        // The review of CD's batch closed without a transaction chosen: the screen goes
+        // back to CD's first transaction, still read-only.
+        if (auto* review = main.findChild<BatchReviewLinks*>()) {
+            review->ShowBatchBitBtnClick();
+            EXPECT_FALSE(main.EmpCode->isEnabled());
+            EXPECT_FALSE(main.SaveBitBtn->isEnabled());
+            EXPECT_EQ(main.ClientCode->text().trimmed(), QStringLiteral("SMITH"));
+            EXPECT_TRUE(remoteUsers().ViewingOtherBatch);
+        } else {
+            ADD_FAILURE() << "no batch review";
+        }
 
         // Clear asks first; No stays on CD's batch.
         prompts.answer(BtnNo);
