@@ -78,7 +78,9 @@ struct UsersLink {
 
 void startCompanionNow(const QString& programDir)
 {
-    StartCompanion({programDir, shellState().WorkstationId, remoteUsers().OwnUserName});
+    // While another station's batch is viewed WorkstationId names that station: the
+    // companion always speaks for this one.
+    StartCompanion({programDir, ownWorkstationId(shellState().WorkstationId), remoteUsers().OwnUserName});
     // Starting the companion may have taken the focus from the entry program.
     TForm1* main = TForm1::instance();
     if (main && QGuiApplication::applicationState() == Qt::ApplicationActive) {

@@ -231,6 +231,20 @@ TEST_F(OtherBatchLinksTest, AnotherStationsBatchIsViewedReadOnlyAndLeft)
         EXPECT_FALSE(dm.Batch_.filePath().startsWith(dataDir)) << dm.Batch_.filePath().toStdString();
         const QString copyFolder = QFileInfo(dm.Batch_.filePath()).path();
 
+        // The companion started again meanwhile (its watchdog) speaks for this station, AB.
+        {
+            const QString argsFile = env->file(QStringLiteral("companion-args"));
+            QFile script(programDir + QStringLiteral("/qvwrem2"));
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            script.write(QStringLiteral("#!/bin/sh\necho \"$@\" > '%1'\n").arg(argsFile).toUtf8());
+            script.close();
+            main.hooks().startCompanion();
+            ASSERT_TRUE(waitUntil([&] { return QFile(argsFile).size() > 0; }));
+            QFile args(argsFile);
+            ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(args.readAll().startsWith("1 AB ")) << "not the viewed station CD";
+        }
+
         // The review of CD's batch closed without a transaction chosen: the screen goes
         // back to CD's first transaction, still read-only.
         if (auto* review = main.findChild<BatchReviewLinks*>()) {
