@@ -273,6 +273,24 @@ void BatchReviewLinks::ShowBatchBitBtnClick(bool fromDayPicture)
             target->setFocus(Qt::OtherFocusReason);
         }
     }
+    // Another user's batch stays read-only: a transaction chosen is there to read, and
+    // without one the screen goes back to that batch's first transaction, as after a print.
+    if (s.viewingOtherBatch) {
+        try {
+            if (!result.edit && dm->Batch_.active()) {
+                if (dm->Batch_.state() != TableState::Browse)
+                    dm->Batch_.cancel();
+                if (const int count = dm->Batch_.recordCount(); count > 0) {
+                    dm->Batch_.first();
+                    m_main.Label2->setText(QStringLiteral("1 of ") + QString::number(count));
+                    EnableEditing();
+                }
+            }
+        } catch (const std::exception& e) {
+            showError(failureText(e));
+        }
+        m_entry.setReadOnlyBrowsing(true);
+    }
     if ((s.editing || result.rowDeleted) && m_parts.refreshCasePanels)
         m_parts.refreshCasePanels();
     if (result.exportSelected && m_parts.exportBatch)

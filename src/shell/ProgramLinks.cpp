@@ -33,6 +33,7 @@
 #include "notes/CalRptU.h"
 #include "notes/NotesU.h"
 #include "shell/OptionDialogLinks.h"
+#include "shell/OtherBatchLinks.h"
 #include "shell/ProgramEnd.h"
 #include "shell/QVWMsgU.h"
 #include "shell/QVWREMU.h"
@@ -88,7 +89,9 @@ struct UsersLink {
 
 void startCompanionNow(const QString& programDir)
 {
-    StartCompanion({programDir, shellState().WorkstationId, remoteUsers().OwnUserName});
+    // While another station's batch is viewed WorkstationId names that station: the
+    // companion always speaks for this one.
+    StartCompanion({programDir, ownWorkstationId(shellState().WorkstationId), remoteUsers().OwnUserName});
     // Starting the companion may have taken the focus from the entry program.
     TForm1* main = TForm1::instance();
     if (main && QGuiApplication::applicationState() == Qt::ApplicationActive) {
@@ -437,6 +440,22 @@ ValidationLink* linkValidation(Startup& startup)
     return v;
 }
 
+// The "A&ll Users" menu: the users list, other users' batches and the way back. The
+// submenu is built with the main window when there is a users list.
+OtherBatchLinks* linkOtherBatches(TForm1& main, EntryLinks& entry)
+{
+    auto* users = new OtherBatchLinks(main, entry, main.programDir());
+    MainWindowHooks& h = main.hooks();
+    h.rebuildOtherUsersBatches = [users] {
+        users->RebuildUsersMenu();
+        CloseUsersFile();
+    };
+    h.idleUsersWindowRequest = [users] { users->idleUsersWindowRequest(); };
+    if (usersFileExists(main.programDir()))
+        h.rebuildOtherUsersBatches();
+    return users;
+}
+
 // The entry screen's fields, lists and save, once the main window exists: the lists come
 // from the validation tables, the numbering and the batch list from the batch.
 void linkEntry(Startup& startup, BatchLink* b, ValidationLink* v)
@@ -468,6 +487,7 @@ void linkEntry(Startup& startup, BatchLink* b, ValidationLink* v)
         installBillingCodeLinks(main, *entry);
         installOptionDialogLinks(main, *entry);
         main.hooks().confirmDiscardChanges = [entry] { return entry->confirmDiscardChanges(); };
+        OtherBatchLinks* users = linkOtherBatches(main, *entry);
         // The batch review, altering stored transactions and scan mode.
         BatchReviewParts review;
         review.refreshBatchList = [&main] {
@@ -486,6 +506,8 @@ void linkEntry(Startup& startup, BatchLink* b, ValidationLink* v)
         review.batchDate = [&main] { return main.LabelBatchDateIs->text().trimmed(); };
         // The review's Print runs the main window's print command.
         review.printBatch = [&main] { main.Print1Click(); };
+        review.otherUserDescription = [] { return remoteUsers().ViewedUser; };
+        review.returnToOwnBatch = [users] { users->Returntomybatch1Click(); };
         installBatchReviewLinks(main, *entry, std::move(review));
         // The code lists are loaded after the screen was first laid out: the boxes take them.
         std::function<void()> loadCodes = main.hooks().setUpElectronicBilling;

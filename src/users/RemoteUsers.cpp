@@ -59,6 +59,12 @@ RemoteUsersState& remoteUsers()
     return state;
 }
 
+QString ownWorkstationId(const QString& current)
+{
+    const RemoteUsersState& s = remoteUsers();
+    return s.ViewingOtherBatch && !s.OwnWorkstationId.isEmpty() ? s.OwnWorkstationId : current;
+}
+
 QString usersFilePath(const QString& programDir) { return findNoCase(programDir, QString::fromLatin1(kUsersFileName)); }
 
 bool usersFileExists(const QString& programDir) { return QFileInfo(usersFilePath(programDir)).isFile(); }
@@ -89,6 +95,85 @@ void ReadUsersList(QStringList& list, const QString& programDir)
 }
 
 void CloseUsersFile() { g_users.reset(); }
+
+bool CreateUsersFile(const QString& programDir, QString& error)
+{
+    if (usersFileExists(programDir))
+        return true;
+    const QString path = usersFilePath(programDir);
+    // Another station creating it meanwhile (status 59) is as good.
+    if (CreateRecordFile(path, kUsersRecordLength, 3, error, true, tracking::keySegments()))
+        return true;
+    return usersFileExists(programDir);
+}
+
+QByteArray maintenanceRecordText(const UserRow& row)
+{
+    // printf's "%2s%39.39s%1s": right-aligned, the name cut to 39, the wall blank when empty.
+    const QString id = row.id.left(2).rightJustified(2, QLatin1Char(' '));
+    const QString name = row.name.left(39).rightJustified(39, QLatin1Char(' '));
+    const QString wall = row.wall.isEmpty() ? QStringLiteral(" ") : row.wall.left(1);
+    return (id + name + wall).toLatin1();
+}
+
+void WriteUsersList(const std::vector<UserRow>& rows)
+{
+    if (!g_users)
+        throw Abort(QStringLiteral("Quorvel is unable to access the WSUsers file to make the changes you have requested: ")
+                    + QStringLiteral("\rFile is not open!"));
+    recman::RecordFile& file = *g_users;
+    int status = file.beginTransaction();
+    if (status != recman::Ok)
+        throw Abort(QStringLiteral("Unable to remove old records from WsUsers in preparation for updating. \r")
+                    + statusText(status) + QStringLiteral("."));
+    // Whatever goes wrong below leaves the file as it was.
+    struct Guard {
+        recman::RecordFile& f;
+        bool done = false;
+        ~Guard()
+        {
+            if (!done)
+                f.abortTransaction();
+        }
+    } guard{file};
+
+    recman::Bytes record;
+    while ((status = file.getFirst(kIdKey, record)) == recman::Ok) {
+        if ((status = file.remove()) != recman::Ok)
+            break;
+    }
+    recman::FileStat stat;
+    if (status == recman::EndOfFile)
+        status = file.stat(stat);
+    if (status != recman::Ok || stat.records != 0)
+        throw Abort(QStringLiteral("Unable to remove old records from WsUsers in preparation for updating. \r")
+                    + statusText(status != recman::Ok ? status : int(recman::Conflict)) + QStringLiteral("."));
+
+    for (const UserRow& row : rows) {
+        const QByteArray text = maintenanceRecordText(row);
+        recman::Bytes out(4, '\0');
+        out.append(text.constData(), static_cast<std::size_t>(text.size()));
+        status = file.insert(out);
+        if (status == recman::IncompatibleMode)
+            throw Abort(QStringLiteral("Unable to write to WSUser file: ") + statusText(status) + QStringLiteral(".\r\r")
+                        + kTryLater);
+        if (status != recman::Ok)
+            throw Abort(QStringLiteral("Unable to write records to WSUsers: \r") + statusText(status) + QStringLiteral("."));
+    }
+    status = file.endTransaction();
+    guard.done = status == recman::Ok;
+    if (status != recman::Ok)
+        throw Abort(QStringLiteral("Unable to write records to WSUsers: \r") + statusText(status) + QStringLiteral("."));
+}
+
+QStringList otherUsersCaptions(const QStringList& list, const QString& ownId)
+{
+    QStringList captions;
+    for (const QString& entry : list)
+        if (entryId(entry) != ownId)
+            captions << entryId(entry) + QStringLiteral("  ") + entryName(entry);
+    return captions;
+}
 
 void AppendUserName(const QString& programDir, const QString& workstationId, const QString& name)
 {

@@ -115,7 +115,9 @@ TEST_F(UsersTest, AFileThatCannotBeOpenedIsReportedAndChangesNothing)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("garbage");
         }
-        remoteUsers() = {QStringLiteral("Old"), QStringLiteral("W")};
+        remoteUsers() = RemoteUsersState{};
+        remoteUsers().OwnUserName = QStringLiteral("Old");
+        remoteUsers().OwnEthicalWall = QStringLiteral("W");
         try {
             LoadOwnUser(dir, QStringLiteral("AB"));
             ADD_FAILURE() << "read a file that is not there";
@@ -168,4 +170,120 @@ TEST_F(UsersTest, AddNameEntryReadsBackTrimmedWithNoWall)
     list.clear();
     ReadUsersList(list, dir);
     EXPECT_EQ(list.size(), 2);
+}
+
+// The maintenance window's update: the old records go and the rows come in their order,
+// each name right-aligned in 39 with its wall ("%2s%39.39s%1s"); names read back trimmed.
+TEST_F(UsersTest, UpdateReplacesEveryRecordInOneGo)
+{
+    makeUsers({kAnn, kJohn, kBo});
+    QStringList list;
+    ReadUsersList(list, dir);
+    WriteUsersList({{QStringLiteral("AB"), QStringLiteral("John Smith"), QString()},
+                    {QStringLiteral("GH"), QStringLiteral("A name longer than thirty-nine characters!"),
+                     QStringLiteral("Z")}});
+    CloseUsersFile();
+    list.clear();
+    ReadUsersList(list, dir);
+    CloseUsersFile();
+    const QString john = QStringLiteral("AB") + QStringLiteral("John Smith").rightJustified(39) + QLatin1Char(' ');
+    const QString gh = QStringLiteral("GH") + QStringLiteral("A name longer than thirty-nine characters!").left(39)
+                       + QLatin1Char('Z');
+    EXPECT_EQ(list, (QStringList{john, gh}));
+    EXPECT_EQ(entryName(list[0]).trimmed(), QStringLiteral("John Smith"));
+    EXPECT_EQ(entryEthicalWall(list[1]), QStringLiteral("Z"));
+}
+
+TEST_F(UsersTest, AFailedUpdateLeavesTheOldListAndSaysWhy)
+{
+    makeUsers({kAnn, kJohn});
+    struct Case {
+        const char* name;
+        bool open;
+        std::vector<UserRow> rows;
+        QString message;
+    } const cases[] = {
+        {"file not open", false, {{QStringLiteral("XY"), QStringLiteral("New"), QString()}},
+         QStringLiteral("Quorvel is unable to access the WSUsers file to make the changes you have requested: "
+                        "\rFile is not open!")},
+        // Two rows with one ID: the second insert is refused by the unique key.
+        {"duplicate ID", true,
+         {{QStringLiteral("XY"), QStringLiteral("New"), QString()}, {QStringLiteral("XY"), QStringLiteral("Again"), QString()}},
+         QStringLiteral("Unable to write records to WSUsers: \r")
+             + QString::fromLatin1(recman::statusText(recman::DuplicateKey)) + QStringLiteral(".")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList list;
+        if (c.open)
+            ReadUsersList(list, dir);
+        try {
+            WriteUsersList(c.rows);
+            ADD_FAILURE() << "the update went through";
+        } catch (const Abort& e) {
+            EXPECT_EQ(e.message(), c.message);
+        }
+        EXPECT_EQ(usersFileOpen(), c.open) << "a failed update leaves the file as it was";
+        CloseUsersFile();
+        list.clear();
+        ReadUsersList(list, dir);
+        CloseUsersFile();
+        EXPECT_EQ(list, (QStringList{QString::fromLatin1(kJohn), QString::fromLatin1(kAnn)}));
+    }
+}
+
+TEST_F(UsersTest, TheSubmenuListsEveryOtherStationAsStored)
+{
+    makeUsers({kAnn, kJohn, kBo});
+    QStringList list;
+    ReadUsersList(list, dir);
+    EXPECT_EQ(otherUsersCaptions(list, QStringLiteral("CD")),
+              (QStringList{QStringLiteral("AB  ") + QStringLiteral("John Smith").leftJustified(39),
+                           QStringLiteral("EF  ") + QStringLiteral("Bo").rightJustified(39)}));
+    EXPECT_EQ(captionId(QStringLiteral("EF  Bo")), QStringLiteral("EF"));
+}
+
+TEST_F(UsersTest, CreatingTheFileKeepsOneThatIsThere)
+{
+    QString error;
+    ASSERT_TRUE(CreateUsersFile(dir, error)) << error.toStdString();
+    AppendUserName(dir, QStringLiteral("AB"), QStringLiteral("John Smith"));
+    ASSERT_TRUE(CreateUsersFile(dir, error)) << "an existing file counts as created";
+    QStringList list;
+    ReadUsersList(list, dir);
+    EXPECT_EQ(list.size(), 1);
+}
+
+// A station elsewhere that writes the users list of folder args[0] through the
+// maintenance update and says "written".
+QVW_TEST_CHILD(writeUsersList)
+{
+    try {
+        QStringList list;
+        qvw::ReadUsersList(list, args.value(0));
+        qvw::WriteUsersList({{QStringLiteral("AB"), QStringLiteral("John Smith"), QString()},
+                             {QStringLiteral("CD"), QStringLiteral("Ann Lee"), QStringLiteral("X")}});
+        qvw::CloseUsersFile();
+    } catch (const qvw::Abort& e) {
+        qvw::test::tell(QStringLiteral("failed ") + e.message());
+        return 1;
+    }
+    qvw::test::tell(QStringLiteral("written"));
+    qvw::test::serveCommands([](const QString&) {});
+    return 0;
+}
+
+TEST_F(UsersTest, AListWrittenAtOneStationIsReadAtAnother)
+{
+    makeUsers({kBo});
+    Peer other(QStringLiteral("writeUsersList"), {dir});
+    ASSERT_EQ(other.readLine(), QStringLiteral("written"));
+    LoadOwnUser(dir, QStringLiteral("CD"));
+    EXPECT_EQ(remoteUsers().OwnUserName.trimmed(), QStringLiteral("Ann Lee"));
+    EXPECT_EQ(remoteUsers().OwnEthicalWall, QStringLiteral("X"));
+    QStringList list;
+    ReadUsersList(list, dir);
+    EXPECT_EQ(otherUsersCaptions(list, QStringLiteral("CD")),
+              QStringList{QStringLiteral("AB  ") + QStringLiteral("John Smith").rightJustified(39)});
+    EXPECT_EQ(other.quit(), 0);
 }
