@@ -35,6 +35,12 @@ int RecordFile::getPosition(std::int64_t&) { return InvalidOperation; }
 
 int RecordFile::getDirect(int, std::int64_t, Bytes&, LockBias) { return InvalidOperation; }
 
+int RecordFile::savepoint() { return InvalidOperation; }
+
+int RecordFile::releaseSavepoint() { return InvalidOperation; }
+
+int RecordFile::rollbackToSavepoint() { return InvalidOperation; }
+
 Engine& engine()
 {
     static SqliteEngine sqlite;

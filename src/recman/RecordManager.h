@@ -138,6 +138,17 @@ public:
     virtual int endTransaction() = 0;
     virtual int abortTransaction() = 0;
 
+    // Savepoints inside a transaction, so that one part of a long transaction can be undone
+    // while the rest goes on to be committed. savepoint marks the changes so far (marks
+    // nest); rollbackToSavepoint undoes every change made after the newest mark and drops
+    // the mark; releaseSavepoint drops the newest mark and keeps its changes for the
+    // transaction's end. After a rollback there is no current record. Outside a transaction
+    // they give TransactionNotStarted, without a mark TransactionError; an engine without
+    // them gives InvalidOperation. Ending or aborting the transaction drops every mark.
+    virtual int savepoint();
+    virtual int releaseSavepoint();
+    virtual int rollbackToSavepoint();
+
     // Creates an empty file at `path` with this file's definition.
     virtual int clone(const std::string& path) = 0;
 };

@@ -899,6 +899,7 @@ int SqliteRecordFile::endTransaction()
     if (st != Ok && sqlite3_get_autocommit(m_db) == 0)
         execute(m_rollback);
     m_userTransaction = false;
+    m_savepoints = 0;
     m_locks->unmarkTransaction(this);
     return st;
 }
@@ -912,8 +913,64 @@ int SqliteRecordFile::abortTransaction()
         sqlite3_reset(s);
     const int st = execute(m_rollback);
     m_userTransaction = false;
+    m_savepoints = 0;
     m_locks->unmarkTransaction(this);
     return st;
+}
+
+int SqliteRecordFile::savepointStatement(const char* verb, int depth)
+{
+    // The name is ours alone (a number), so nothing from outside reaches the statement.
+    const std::string sql = std::string(verb) + " qvw_mark" + std::to_string(depth);
+    const int rc = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK ? Ok : statusFromSqlite(rc);
+}
+
+int SqliteRecordFile::savepoint()
+{
+    if (!m_userTransaction)
+        return TransactionNotStarted;
+    dropCursor();
+    if (const int st = savepointStatement("SAVEPOINT", m_savepoints + 1); st != Ok)
+        return st;
+    ++m_savepoints;
+    return Ok;
+}
+
+int SqliteRecordFile::releaseSavepoint()
+{
+    if (!m_userTransaction)
+        return TransactionNotStarted;
+    if (m_savepoints == 0)
+        return TransactionError;
+    dropCursor();
+    if (const int st = savepointStatement("RELEASE", m_savepoints); st != Ok)
+        return st;
+    --m_savepoints;
+    return Ok;
+}
+
+int SqliteRecordFile::rollbackToSavepoint()
+{
+    if (!m_userTransaction)
+        return TransactionNotStarted;
+    if (m_savepoints == 0)
+        return TransactionError;
+    // A statement still stepping would be aborted by the rollback; none may be.
+    dropCursor();
+    for (sqlite3_stmt* s : m_statements)
+        sqlite3_reset(s);
+    int st = savepointStatement("ROLLBACK TO", m_savepoints);
+    if (st == Ok)
+        st = savepointStatement("RELEASE", m_savepoints);
+    if (st != Ok)
+        return st;
+    --m_savepoints;
+    // The record read last may be one the rollback took away.
+    m_hasCurrent = false;
+    m_current.clear();
+    checkInvariants();
+    return Ok;
 }
 
 int SqliteRecordFile::busyHandler(void* self, int count)

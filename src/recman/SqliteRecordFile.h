@@ -98,6 +98,9 @@ public:
     int beginTransaction() override;
     int endTransaction() override;
     int abortTransaction() override;
+    int savepoint() override;
+    int releaseSavepoint() override;
+    int rollbackToSavepoint() override;
 
     int clone(const std::string& path) override;
 
@@ -157,6 +160,8 @@ private:
     int beginWrite();
     int endWrite(int status);
     int execute(sqlite3_stmt* stmt);
+    // Runs a savepoint statement on the newest (`depth`) mark.
+    int savepointStatement(const char* verb, int depth);
     int bindRecord(sqlite3_stmt* stmt, std::string_view record);
     int nextAutoNumber(std::int32_t& out);
     int lockForWrite(std::int64_t seq, bool& acquired);
@@ -188,6 +193,7 @@ private:
     bool m_holdReads = true;     // keep the read snapshot between calls (write-ahead log only)
     bool m_readOpen = false;
     bool m_userTransaction = false;
+    int m_savepoints = 0; // marks open in the user transaction
 
     int m_key = 0;               // key of the last positioning
     bool m_hasPosition = false;

@@ -589,6 +589,49 @@ TEST_F(RecordFileTest, TransactionsCommitOrRollBack)
     EXPECT_EQ(codesAlong(*file, 1), (std::vector<std::string>{"D"}));
 }
 
+TEST_F(RecordFileTest, SavepointsUndoOnePartOfATransaction)
+{
+    // Only inside a transaction.
+    EXPECT_EQ(file->savepoint(), TransactionNotStarted);
+    EXPECT_EQ(file->rollbackToSavepoint(), TransactionNotStarted);
+    ASSERT_EQ(file->beginTransaction(), Ok);
+    EXPECT_EQ(file->releaseSavepoint(), TransactionError) << "no mark set";
+    EXPECT_EQ(file->rollbackToSavepoint(), TransactionError) << "no mark set";
+
+    insertCodes(*file, {"A"});
+    // A part kept: its changes stay for the commit.
+    ASSERT_EQ(file->savepoint(), Ok);
+    insertCodes(*file, {"B"});
+    ASSERT_EQ(file->releaseSavepoint(), Ok);
+    // A part undone, with a change to an earlier record and a nested mark inside it.
+    ASSERT_EQ(file->savepoint(), Ok);
+    Bytes r;
+    ASSERT_EQ(file->getEqual(1, code("A"), r), Ok);
+    ASSERT_EQ(file->remove(), Ok);
+    insertCodes(*file, {"C"});
+    ASSERT_EQ(file->savepoint(), Ok);
+    insertCodes(*file, {"D"});
+    ASSERT_EQ(file->rollbackToSavepoint(), Ok);
+    EXPECT_EQ(codesAlong(*file, 1), (std::vector<std::string>{"B", "C"})) << "only the inner part undone";
+    ASSERT_EQ(file->rollbackToSavepoint(), Ok);
+    EXPECT_EQ(codesAlong(*file, 1), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(file->rollbackToSavepoint(), TransactionError) << "every mark dropped";
+    // The transaction goes on after the rollback.
+    insertCodes(*file, {"E"});
+    // A mark left open at the end is dropped with the transaction; its changes commit.
+    ASSERT_EQ(file->savepoint(), Ok);
+    insertCodes(*file, {"F"});
+    ASSERT_EQ(file->endTransaction(), Ok);
+    file.reset();
+    file = openOrFail(path);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(codesAlong(*file, 1), (std::vector<std::string>{"A", "B", "E", "F"}));
+    // A new transaction starts without marks.
+    ASSERT_EQ(file->beginTransaction(), Ok);
+    EXPECT_EQ(file->releaseSavepoint(), TransactionError);
+    ASSERT_EQ(file->abortTransaction(), Ok);
+}
+
 TEST_F(RecordFileTest, ATransactionLeftOpenIsRolledBackOnClose)
 {
     ASSERT_EQ(file->beginTransaction(), Ok);
