@@ -5,7 +5,8 @@
 // filled, sized and shown), a header sort takes under 50 ms (BM_ReviewHeaderSort), and a
 // replace over all descriptions finishes in under 1 second (BM_ReviewReplaceAll: a word
 // replaced without prompting in every description that has it, each changed
-// description's lines written anew; every iteration changes the batch back and forth).
+// description's lines written anew, the run committed once; every iteration changes the
+// batch back and forth).
 // Runs offscreen, with the program's settings in the temporary folder.
 #include "DemoBatch.h"
 #include "DemoData.h"
@@ -146,13 +147,16 @@ public:
     {
         return review::firstDescriptionLine(m_desc, m_rows[std::size_t(row)].cells[review::ColSequence]);
     }
-    // As the review stores it: the lines written anew, the row's stored text taken.
+    // As the review stores it: the lines written anew inside the run's transaction, the
+    // row's stored text taken, everything committed once at the end.
     void storeDescription(int row, const QString& text) override
     {
         review::ReviewRow& r = m_rows[std::size_t(row)];
+        review::beginDescriptionWrites(m_desc);
         review::rewriteDescription(m_desc, r.cells[review::ColSequence], text);
         r.cells[review::ColStoredDescription] = text;
     }
+    void commitStored() override { review::commitDescriptionWrites(m_desc); }
 
 private:
     std::vector<review::ReviewRow>& m_rows;

@@ -889,8 +889,13 @@ void TBVF::BitBtnDescEditClick()
 
 void TBVF::storeDescription(int row, const QString& text)
 {
+    rewriteDescription(m_dm.BatchDesc_, m_rows[static_cast<std::size_t>(row)].cells[ColSequence], text);
+    showStoredDescription(row);
+}
+
+void TBVF::showStoredDescription(int row)
+{
     ReviewRow& r = m_rows[static_cast<std::size_t>(row)];
-    rewriteDescription(m_dm.BatchDesc_, r.cells[ColSequence], text);
     // The row shows what the lines now hold, read back as every reader reads them.
     r.cells[ColStoredDescription] = entry::ReadDescription(m_dm.BatchDesc_, r.cells[ColSequence].toLatin1());
     r.cells[ColDescription] = descriptionCell(r.cells[ColStoredDescription], m_hooks.expand);
@@ -1120,12 +1125,24 @@ void TBVF::Search1Click(int tag)
 
 namespace {
 
-// The review rows as the replace run walks them.
+// The review rows as the replace run walks them. The run's writes go into one transaction
+// on the description table, each row under its own savepoint, and are committed when the
+// run ends or stops: one durable write for the run.
 class ReviewReplaceRows final : public text::ReplaceRows {
 public:
-    ReviewReplaceRows(std::vector<ReviewRow>& rows, TitanTable& desc, std::function<void(int, const QString&)> store)
-        : m_rows(rows), m_desc(desc), m_store(std::move(store))
+    using RowAction = std::function<void(int)>;
+    using StoreAction = std::function<void(int, const QString&)>;
+    ReviewReplaceRows(std::vector<ReviewRow>& rows, TitanTable& desc, StoreAction store, RowAction reload)
+        : m_rows(rows), m_desc(desc), m_store(std::move(store)), m_reload(std::move(reload))
     {
+    }
+    ~ReviewReplaceRows() override
+    {
+        // The run commits on every path; this only keeps a transaction from outliving it.
+        try {
+            commitDescriptionWrites(m_desc);
+        } catch (...) {
+        }
     }
     int rowCount() const override { return static_cast<int>(m_rows.size()); }
     QString assembledRow(int row) const override { return AssembleTransaction(m_rows[static_cast<std::size_t>(row)], false); }
@@ -1134,12 +1151,59 @@ public:
     {
         return firstDescriptionLine(m_desc, m_rows[static_cast<std::size_t>(row)].cells[ColSequence]);
     }
-    void storeDescription(int row, const QString& text) override { m_store(row, text); }
+    void storeDescription(int row, const QString& text) override
+    {
+        beginDescriptionWrites(m_desc);
+        try {
+            m_store(row, text);
+        } catch (...) {
+            // A row whose lines could not be undone alone took the transaction with it.
+            if (!m_desc.inTransaction())
+                undoPending();
+            throw;
+        }
+        m_pending.push_back(row);
+    }
+    void commitStored() override
+    {
+        m_undone = 0;
+        if (!m_desc.inTransaction()) {
+            if (!m_pending.empty()) {
+                undoPending();
+                throw Abort(QStringLiteral("The changes could not be written to the file %1.").arg(m_desc.tableName()));
+            }
+            return;
+        }
+        try {
+            commitDescriptionWrites(m_desc);
+        } catch (...) {
+            undoPending();
+            throw;
+        }
+        m_pending.clear();
+    }
+    int rowsUndone() const override { return m_undone; }
 
 private:
+    // The rows written since the last commit show what the file holds again.
+    void undoPending()
+    {
+        m_undone = static_cast<int>(m_pending.size());
+        for (int row : m_pending) {
+            try {
+                m_reload(row);
+            } catch (...) {
+            }
+        }
+        m_pending.clear();
+    }
+
     std::vector<ReviewRow>& m_rows;
     TitanTable& m_desc;
-    std::function<void(int, const QString&)> m_store;
+    StoreAction m_store;
+    RowAction m_reload;
+    std::vector<int> m_pending;
+    int m_undone = 0;
 };
 
 } // namespace
@@ -1153,7 +1217,9 @@ void TBVF::Replace1Click()
     if (!request)
         return;
     noteSelection();
-    ReviewReplaceRows rows(m_rows, m_dm.BatchDesc_, [this](int row, const QString& text) { storeDescription(row, text); });
+    ReviewReplaceRows rows(
+        m_rows, m_dm.BatchDesc_, [this](int row, const QString& text) { storeDescription(row, text); },
+        [this](int row) { showStoredDescription(row); });
     text::DescSearchAndReplace(rows, *request, {}, this);
 }
 

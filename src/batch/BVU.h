@@ -239,6 +239,8 @@ private:
     int rowOfAutoInc(std::uint32_t autoInc) const;
     void runSearch(int from, text::SearchDirection direction);
     void storeDescription(int row, const QString& text);
+    // Shows in the row the description its lines hold now.
+    void showStoredDescription(int row);
     void closeWith(bool accepted);
 
     TQVWDataMod& m_dm;

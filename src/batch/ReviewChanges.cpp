@@ -165,7 +165,11 @@ void rewriteDescription(TitanTable& desc, const QString& sequenceNumber, const Q
         desc.setIndexName(QStringLiteral("1"));
     const QString seqName = fieldName(RemBatchD::SequenceNumber);
     const QStringList lines = descriptionLineTexts(text);
-    desc.beginTransaction();
+    const bool nested = desc.inTransaction();
+    if (nested)
+        desc.savepoint();
+    else
+        desc.beginTransaction();
     try {
         for (bool more = desc.findKey({sequenceNumber});
              more && !desc.isEmpty() && QString::fromLatin1(desc.field(seqName).rawBytes()) == sequenceNumber;) {
@@ -179,11 +183,36 @@ void rewriteDescription(TitanTable& desc, const QString& sequenceNumber, const Q
             desc.field(fieldName(RemBatchD::Description)).setAsString(lines[i]);
             desc.post();
         }
-        desc.commitTransaction();
+        if (nested)
+            desc.releaseSavepoint();
+        else
+            desc.commitTransaction();
     } catch (...) {
-        desc.rollbackTransaction();
+        if (!nested)
+            desc.rollbackTransaction();
+        else if (desc.inTransaction()) {
+            // Half a description must never reach the commit: when its lines cannot be
+            // undone alone, the whole transaction goes.
+            try {
+                desc.rollbackToSavepoint();
+            } catch (...) {
+                desc.rollbackTransaction();
+            }
+        }
         throw;
     }
+}
+
+void beginDescriptionWrites(TitanTable& desc)
+{
+    if (!desc.inTransaction())
+        desc.beginTransaction();
+}
+
+void commitDescriptionWrites(TitanTable& desc)
+{
+    if (desc.inTransaction())
+        desc.commitTransaction();
 }
 
 } // namespace qvw::review

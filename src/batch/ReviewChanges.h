@@ -59,7 +59,16 @@ QStringList descriptionLineTexts(const QString& text);
 
 // Deletes the description lines stored for the sequence number and writes `text` as new
 // lines with the suffixes "0"-"9", "A"-"Z". Day-picture lines (stored under other numbers)
-// stay. On failure nothing changes and the failure is raised.
+// stay. On failure nothing changes and the failure is raised. Inside a transaction on the
+// table the lines go in under a savepoint of their own, so a failure undoes this
+// description only and the transaction goes on.
 void rewriteDescription(TitanTable& desc, const QString& sequenceNumber, const QString& text);
+
+// A run of many description writes (the replace over the batch) made lasting together:
+// the first write starts a transaction on the table, commitDescriptionWrites commits
+// every description written since, in one durable write instead of one per description.
+// A failed commit has undone them all and is raised.
+void beginDescriptionWrites(TitanTable& desc);
+void commitDescriptionWrites(TitanTable& desc);
 
 } // namespace qvw::review

@@ -1502,6 +1502,35 @@ void TitanTable::rollbackTransaction()
     notifyDataSet();
 }
 
+void TitanTable::savepoint()
+{
+    checkActive();
+    const int st = file().savepoint();
+    if (st != recman::Ok)
+        throw statusError(QStringLiteral("A savepoint could not be set on the file %1.").arg(m_filePath), st);
+}
+
+void TitanTable::releaseSavepoint()
+{
+    checkActive();
+    const int st = file().releaseSavepoint();
+    if (st != recman::Ok)
+        throw statusError(QStringLiteral("The changes could not be kept on the file %1.").arg(m_filePath), st);
+}
+
+void TitanTable::rollbackToSavepoint()
+{
+    checkActive();
+    if (m_state == TableState::Insert || m_state == TableState::Edit)
+        cancel();
+    const int st = file().rollbackToSavepoint();
+    // What was read since the savepoint may be gone.
+    m_positioned = false;
+    notifyDataSet();
+    if (st != recman::Ok)
+        throw statusError(QStringLiteral("The changes could not be undone on the file %1.").arg(m_filePath), st);
+}
+
 void TitanTable::remove()
 {
     checkActive();

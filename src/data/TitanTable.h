@@ -253,6 +253,12 @@ public:
     void commitTransaction();
     void rollbackTransaction();
     bool inTransaction() const { return m_inTransaction; }
+    // Savepoints inside the transaction: rollbackToSavepoint undoes what was written since
+    // the newest savepoint and leaves the table to be positioned anew, as a rollback does;
+    // releaseSavepoint keeps it for the commit.
+    void savepoint();
+    void releaseSavepoint();
+    void rollbackToSavepoint();
 
     // --- bound views
     void disableControls();

@@ -36,26 +36,44 @@ ReplaceRunResult DescSearchAndReplace(ReplaceRows& rows, const ReplaceRequest& r
                 window = std::make_unique<TReplaceF>(parent);
             return window->runReplace(header, description, r);
         };
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        ++result.searched;
-        const QString line = rows.assembledRow(row);
-        const QString header = line.left(kHeaderLength);
-        const QString description = line.mid(kDescriptionStart);
-        const ReplaceOutcome outcome = replaceOne(header, description, request);
-        // A deleted transaction has no lines left to write into.
-        if (outcome.replacements == 0 || rows.rowDeleted(row))
-            continue;
-        try {
-            showMessage(MsgKind::Plain, QStringLiteral("Description found is: ") + rows.firstStoredLine(row));
-            rows.storeDescription(row, outcome.text);
-        } catch (const std::exception& e) {
-            const QString text = failureText(e);
-            if (!text.isEmpty())
-                showError(text);
-            result.failed = true;
-            break;
+    auto fail = [&result](const std::exception& e) {
+        const QString text = failureText(e);
+        if (!text.isEmpty())
+            showError(text);
+        result.failed = true;
+    };
+    try {
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            ++result.searched;
+            const QString line = rows.assembledRow(row);
+            const QString header = line.left(kHeaderLength);
+            const QString description = line.mid(kDescriptionStart);
+            const ReplaceOutcome outcome = replaceOne(header, description, request);
+            // A deleted transaction has no lines left to write into.
+            if (outcome.replacements == 0 || rows.rowDeleted(row))
+                continue;
+            try {
+                showMessage(MsgKind::Plain, QStringLiteral("Description found is: ") + rows.firstStoredLine(row));
+                rows.storeDescription(row, outcome.text);
+            } catch (const std::exception& e) {
+                fail(e);
+                break;
+            }
+            ++result.changed;
         }
-        ++result.changed;
+    } catch (...) {
+        // Whatever stops the run, the rows written before it stay written.
+        try {
+            rows.commitStored();
+        } catch (...) {
+        }
+        throw;
+    }
+    try {
+        rows.commitStored();
+    } catch (const std::exception& e) {
+        result.changed -= rows.rowsUndone();
+        fail(e);
     }
     showInformation(replaceSummary(result.searched, result.changed));
     return result;

@@ -8,6 +8,8 @@
 //
 // Rows already written stay changed if a later row fails; the failure is shown and the
 // run stops there. A row whose transaction was deleted is searched but never written.
+// The rows may gather their writes and make them lasting together when the run ends or
+// stops (commitStored); a failed row never leaves part of its lines.
 #pragma once
 
 #include "text/ReplaceU.h"
@@ -29,8 +31,13 @@ public:
     // The "Description" of the first line stored for the row's sequence number.
     virtual QString firstStoredLine(int row) = 0;
     // Writes `text` as the row's description lines and shows it in the row. Failures are
-    // raised.
+    // raised, with nothing of the row written. The write may be held until commitStored.
     virtual void storeDescription(int row, const QString& text) = 0;
+    // Makes every row stored so far lasting. A failure raises; the rows it undid show
+    // their stored text again.
+    virtual void commitStored() {}
+    // How many rows the last failed commitStored undid.
+    virtual int rowsUndone() const { return 0; }
 };
 
 struct ReplaceRunResult {

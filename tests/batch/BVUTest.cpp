@@ -406,6 +406,67 @@ TEST_F(BVUTest, ReplaceRefusesACodeAndLengthensToThirtySixLines)
     EXPECT_EQ(readRecords(desc, 1).size(), 36u);
 }
 
+// A replace run writes its rows in one transaction on the description file, each row under
+// its own savepoint. A row that fails partway leaves none of its new lines, the rows before
+// it stay written (read back through another connection, so committed), the run stops
+// there, and the file is left free for other stations.
+TEST_F(BVUTest, AReplaceFailingPartwayKeepsEarlierRowsAndNoHalfRow)
+{
+    FaultyEngine faulty;
+    open(3, [&](std::vector<QByteArray>&, std::vector<QByteArray>&) { dm->BatchDesc_.setEngine(&faulty); });
+    const std::vector<QByteArray> before = readRecords(desc, 1);
+    ASSERT_EQ(before.size(), 3u);
+    // Each new text takes two lines: row 1 writes inserts 1 and 2, row 2 fails on its second.
+    const QString longName = QString(78, QLatin1Char('y'));
+    faulty.inserts = 0;
+    faulty.failInsert = recman::DiskFull;
+    faulty.failFromInsert = 4;
+    script.then(replaceWith(QStringLiteral("Smith"), longName, false));
+    review->Replace1Click();
+    faulty.failInsert = 0;
+
+    EXPECT_EQ(prompts.texts().last(),
+              QStringLiteral("Transaction descriptions searched:  2\rTransaction descriptions  changed:  1"));
+    const std::vector<QByteArray> after = readRecords(desc, 1);
+    ASSERT_EQ(after.size(), 4u);
+    EXPECT_EQ(fieldText(after[0], RemBatchD::Description), QStringLiteral("Work for ") + longName.left(69));
+    EXPECT_EQ(fieldText(after[1], RemBatchD::Description).trimmed(), QStringLiteral("yyyyyyyyy number 1"));
+    EXPECT_EQ(after[2], before[1]);
+    EXPECT_EQ(after[3], before[2]);
+    EXPECT_TRUE(cell(0, ColStoredDescription).contains(longName));
+    EXPECT_EQ(cell(1, ColStoredDescription).trimmed(), QStringLiteral("Work for Smith number 2"));
+    EXPECT_FALSE(dm->BatchDesc_.inTransaction());
+
+    dm->BatchDesc_.close();
+    dm->BatchDesc_.setEngine(nullptr);
+}
+
+// When the run's commit fails nothing of it was written: the rows show their stored text
+// again and the count says so, after the failure is shown.
+TEST_F(BVUTest, AReplaceWhoseCommitFailsShowsNothingChanged)
+{
+    FaultyEngine faulty;
+    open(2, [&](std::vector<QByteArray>&, std::vector<QByteArray>&) { dm->BatchDesc_.setEngine(&faulty); });
+    const std::vector<QByteArray> before = readRecords(desc, 1);
+    faulty.failCommit = recman::DiskFull;
+    script.then(replaceWith(QStringLiteral("Smith"), QStringLiteral("Smythe"), false));
+    review->Replace1Click();
+    faulty.failCommit = 0;
+
+    const QStringList texts = prompts.texts();
+    ASSERT_GE(texts.size(), 2);
+    EXPECT_TRUE(texts[texts.size() - 2].startsWith(QStringLiteral("The changes could not be written to the file")))
+        << texts[texts.size() - 2].toStdString();
+    EXPECT_EQ(texts.last(), QStringLiteral("Transaction descriptions searched:  2\rTransaction descriptions  changed:  0"));
+    EXPECT_EQ(readRecords(desc, 1), before);
+    EXPECT_EQ(cell(0, ColStoredDescription).trimmed(), QStringLiteral("Work for Smith number 1"));
+    EXPECT_EQ(cell(1, ColDescription).trimmed(), QStringLiteral("Work for Smith number 2"));
+    EXPECT_FALSE(dm->BatchDesc_.inTransaction());
+
+    dm->BatchDesc_.close();
+    dm->BatchDesc_.setEngine(nullptr);
+}
+
 TEST_F(BVUTest, DescriptionPanelAndItsEditor)
 {
     open(2);

@@ -116,6 +116,8 @@ public:
     int failUpdate = 0;
     int failRemove = 0;
     int inserts = 0;    // insert calls seen
+    int failFromInsert = 0; // with failInsert: the first insert call (from 1) that fails
+    int failCommit = 0;     // status of a transaction's end, which then rolls it back
 
     int open(const std::string& path, std::unique_ptr<recman::RecordFile>& out) override;
 };
@@ -139,14 +141,24 @@ public:
     int insert(recman::Bytes& r) override
     {
         ++m_engine.inserts;
-        return m_engine.failInsert ? m_engine.failInsert : m_real->insert(r);
+        const bool fails = m_engine.failInsert && m_engine.inserts >= m_engine.failFromInsert;
+        return fails ? m_engine.failInsert : m_real->insert(r);
     }
     int update(std::string_view r) override { return m_engine.failUpdate ? m_engine.failUpdate : m_real->update(r); }
     int remove() override { return m_engine.failRemove ? m_engine.failRemove : m_real->remove(); }
     int unlock(bool all) override { return m_real->unlock(all); }
     int beginTransaction() override { return m_real->beginTransaction(); }
-    int endTransaction() override { return m_real->endTransaction(); }
+    int endTransaction() override
+    {
+        if (!m_engine.failCommit)
+            return m_real->endTransaction();
+        m_real->abortTransaction();
+        return m_engine.failCommit;
+    }
     int abortTransaction() override { return m_real->abortTransaction(); }
+    int savepoint() override { return m_real->savepoint(); }
+    int releaseSavepoint() override { return m_real->releaseSavepoint(); }
+    int rollbackToSavepoint() override { return m_real->rollbackToSavepoint(); }
     int clone(const std::string& path) override { return m_real->clone(path); }
 
 private:

@@ -60,6 +60,9 @@ public:
     int beginTransaction() override { return m_real->beginTransaction(); }
     int endTransaction() override { return m_real->endTransaction(); }
     int abortTransaction() override { return m_real->abortTransaction(); }
+    int savepoint() override { return m_real->savepoint(); }
+    int releaseSavepoint() override { return m_real->releaseSavepoint(); }
+    int rollbackToSavepoint() override { return m_real->rollbackToSavepoint(); }
     int clone(const std::string& path) override { return m_real->clone(path); }
 
 private:

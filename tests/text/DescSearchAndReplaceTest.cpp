@@ -1,6 +1,7 @@
 // The replace run over the review's rows: the questions in text order, the rows counted,
 // the new text stored only where something was replaced, never for a deleted
-// transaction, and a failed row stopping the run.
+// transaction, a failed row stopping the run with the rows before it made lasting, and a
+// failed commit counted as no change.
 #include "text/DescSearchAndReplace.h"
 
 #include "platform/Abort.h"
@@ -15,7 +16,8 @@ namespace {
 
 using test::QvwTest;
 
-// Review rows whose header is 73 characters and whose description starts at 75.
+// Review rows whose header is 73 characters and whose description starts at 75. Stored
+// texts are held until the run commits them.
 class FakeReplaceRows final : public ReplaceRows {
 public:
     explicit FakeReplaceRows(QStringList descriptions) : m_descriptions(std::move(descriptions)) {}
@@ -27,12 +29,28 @@ public:
     {
         if (row == failAt)
             throw Abort(QStringLiteral("The record could not be added."));
-        stored[row] = text;
+        pending[row] = text;
     }
+    void commitStored() override
+    {
+        ++commits;
+        if (failCommit) {
+            undone = int(pending.size());
+            pending.clear();
+            throw Abort(QStringLiteral("The changes could not be written."));
+        }
+        stored.merge(pending);
+        pending.clear();
+    }
+    int rowsUndone() const override { return undone; }
 
+    std::map<int, QString> pending;
     std::map<int, QString> stored;
     QList<int> deleted;
     int failAt = -1;
+    bool failCommit = false;
+    int commits = 0;
+    int undone = 0;
 
 private:
     QStringList m_descriptions;
@@ -94,9 +112,25 @@ TEST_F(DescSearchAndReplaceTest, AFailedRowStopsTheRunAndKeepsTheRowsBefore)
     EXPECT_TRUE(r.failed);
     EXPECT_EQ(r.changed, 1);
     EXPECT_EQ(rows.stored.size(), 1u);
+    EXPECT_EQ(rows.commits, 1) << "the row before the failure is made lasting";
     EXPECT_TRUE(prompts.texts().contains(QStringLiteral("The record could not be added.")));
     EXPECT_EQ(prompts.texts().last(),
               QStringLiteral("Transaction descriptions searched:  2\rTransaction descriptions  changed:  1"));
+}
+
+TEST_F(DescSearchAndReplaceTest, AFailedCommitCountsNothingChanged)
+{
+    FakeReplaceRows rows({QStringLiteral("teh one"), QStringLiteral("none"), QStringLiteral("teh three")});
+    rows.failCommit = true;
+    const ReplaceRunResult r =
+        DescSearchAndReplace(rows, {QStringLiteral("teh"), QStringLiteral("the"), false, true, false});
+    EXPECT_TRUE(r.failed);
+    EXPECT_EQ(r.changed, 0);
+    EXPECT_TRUE(rows.stored.empty());
+    const QStringList texts = prompts.texts();
+    ASSERT_GE(texts.size(), 2);
+    EXPECT_EQ(texts[texts.size() - 2], QStringLiteral("The changes could not be written."));
+    EXPECT_EQ(texts.last(), QStringLiteral("Transaction descriptions searched:  3\rTransaction descriptions  changed:  0"));
 }
 
 // The window of a prompting run shows the description with the occurrence selected while
