@@ -13,24 +13,34 @@ namespace qvw {
 
 QString printFolderName() { return QStringLiteral("REMPRINT"); }
 
-QString ensurePrintFolder(const QString& dataDir)
+QString ensureReportFolder(const QString& dataDir, const QString& folderName, const QString& reason)
 {
-    const QString existing = findNoCase(dataDir, printFolderName());
+    const QString existing = findNoCase(dataDir, folderName);
     if (QFileInfo(existing).isDir())
         return existing;
-    const QString folder = joinPath(dataDir, printFolderName());
+    const QString folder = joinPath(dataDir, folderName);
     if (QDir().mkpath(folder))
         return folder;
-    showWarning(QStringLiteral("Unable to create the folder ") + dataDir + QStringLiteral("/") + printFolderName()
-                + QStringLiteral(".  ")
-                + QStringLiteral("You will not be able to print your Remote batches to file until this folder can be "
-                                 "created."));
+    showWarning(QStringLiteral("Unable to create the folder ") + dataDir + QStringLiteral("/") + folderName
+                + QStringLiteral(".  ") + reason);
     return QString();
+}
+
+QString ensurePrintFolder(const QString& dataDir)
+{
+    return ensureReportFolder(dataDir, printFolderName(),
+                              QStringLiteral("You will not be able to print your Remote batches to file until this "
+                                             "folder can be created."));
 }
 
 QString nextPrintFileName(const QString& folder, const QString& workstationId, const QDate& workingDate)
 {
-    const QString stem = workstationId + DateToQVFileDate(workingDate, true) + QStringLiteral(".B");
+    return nextReportFileName(folder, workstationId, workingDate, QLatin1Char('B'));
+}
+
+QString nextReportFileName(const QString& folder, const QString& workstationId, const QDate& workingDate, QChar kind)
+{
+    const QString stem = workstationId + DateToQVFileDate(workingDate, true) + QLatin1Char('.') + kind;
     for (int n = 0; n <= 0xFF; ++n) {
         const QString name = stem + QString::number(n, 16).toUpper();
         const QString found = findNoCase(folder, name);

@@ -14,12 +14,20 @@ namespace qvw {
 // The folder's name inside the data directory.
 QString printFolderName(); // "REMPRINT"
 
+// The folder `folderName` of `dataDir`, created when missing. Empty after the warning
+// "Unable to create the folder ..." ending in `reason` when it cannot be made. The batch
+// print's REMPRINT and the export's REMAUDIT are both made this way.
+QString ensureReportFolder(const QString& dataDir, const QString& folderName, const QString& reason);
+
 // The print folder of `dataDir`, created when missing. Empty after the warning "Unable
 // to create the folder ..." when it cannot be made.
 QString ensurePrintFolder(const QString& dataDir);
 
 // The first free print file name in `folder`; empty when all 256 are taken.
 QString nextPrintFileName(const QString& folder, const QString& workstationId, const QDate& workingDate);
+// The same for any report kind: <WSID><date>.<kind><n> ("B" print, "A" audit report).
+QString nextReportFileName(const QString& folder, const QString& workstationId, const QDate& workingDate,
+                           QChar kind);
 
 // Writes `lines` to `path` whole or not at all (a temporary file renamed into place).
 bool savePrintFile(const QString& path, const QStringList& lines);

@@ -3,6 +3,7 @@
 #include "batch/BatchBackup.h"
 #include "batch/BatchListGrid.h"
 #include "batch/DeleteOldBatchesU.h"
+#include "batch/ExportLogU.h"
 #include "batch/RestoreBackupU.h"
 #include "data/DataLocations.h"
 #include "platform/Prompter.h"
@@ -127,6 +128,11 @@ void linkBackups(Startup& startup, std::function<BatchTables*()> tables)
         });
         main.connectCommand(QStringLiteral("BatchRecoveryInformation1"),
                             [] { BatchBackup::BatchRecoveryInformation1Click(); });
+        main.connectCommand(QStringLiteral("ViewLogFile1"), [mainPtr] {
+            if (mainPtr)
+                ViewLogFile1Click(shellState().DataDir, shellState().WorkstationId, mainPtr,
+                                  [](QDialog& dialog) { return execModal(dialog); });
+        });
         main.connectCommand(QStringLiteral("Deleteoldremotefiles1"), [mainPtr] {
             if (!mainPtr)
                 return;

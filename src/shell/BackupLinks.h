@@ -1,6 +1,7 @@
 // The main window's backup commands: the Backup button, the backup at exit, "B&atch
 // Recovery Information", "&Delete Old Remote Files..." and "Res&tore Batch from
-// Backup...", with the progress panel and the Backup button's hint.
+// Backup...", with the progress panel and the Backup button's hint; and the export log's
+// "View &Log File".
 #pragma once
 
 #include <functional>
