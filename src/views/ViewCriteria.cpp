@@ -112,23 +112,15 @@ bool matchesCriteria(const std::vector<CriteriaField>& fields, const Criteria& c
 int collectMatches(TitanTable& table, const std::vector<CriteriaField>& fields, const Criteria& criteria,
                    ViewSelection& selection)
 {
-    // The file's own order (key 0) reads the records where they lie.
-    const QString order = table.indexName();
-    table.setIndexName(QStringLiteral("0"));
+    // A filter cannot use an index: the records are read where they lie, in one pass.
     int found = 0;
-    try {
-        table.forEachRecord([&](const TableRecord& r) {
-            if (matchesCriteria(fields, criteria, r.bytes())) {
-                selection.add(table, r);
-                ++found;
-            }
-            return true;
-        });
-    } catch (...) {
-        table.setIndexName(order);
-        throw;
-    }
-    table.setIndexName(order);
+    table.forEachRecordInFileOrder([&](const TableRecord& r) {
+        if (matchesCriteria(fields, criteria, r.bytes())) {
+            selection.add(table, r);
+            ++found;
+        }
+        return true;
+    });
     return found;
 }
 

@@ -108,12 +108,20 @@ TEST_F(ViewCriteriaScan, CollectsTheMatchingRecordsTheTableShows)
     table.setIndexName(QStringLiteral("5"));
     table.open();
     table.setFilter([](const TableRecord& r) { return r.bytes()[layout::YCase::Status1.offset()] != 'X'; });
+    table.first();
+    ASSERT_EQ(layout::fieldTrimmed(table.current().bytes(), layout::YCase::ClientCode), QStringLiteral("ACME"));
+    const QByteArray current = table.current().bytes();
 
     const std::vector<CriteriaField>& f = caseCriteriaFields();
     ViewSelection selection({1, 3, 4, 5, 6});
     EXPECT_EQ(collectMatches(table, f, {{fieldNamed(f, "Client Code"), QStringLiteral("jones")}}, selection), 2);
     EXPECT_EQ(selection.count(), 2);
     EXPECT_EQ(table.indexName(), QStringLiteral("5"));
+    // The table stays on its record (ACME 1) and goes on from there along its index.
+    EXPECT_EQ(table.current().bytes(), current);
+    table.next();
+    ASSERT_FALSE(table.eof());
+    EXPECT_EQ(layout::fieldTrimmed(table.current().bytes(), layout::YCase::ClientCode), QStringLiteral("JONES"));
     // Ordered along index 5 (left-justified suffix, then client): JONES 1, JONESX 3.
     TableRecord first;
     ASSERT_TRUE(table.readRecordNumber(selection.hitAt(5, 0).number, first));
