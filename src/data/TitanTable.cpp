@@ -1173,6 +1173,23 @@ void TitanTable::forEachRecord(const std::function<bool(const TableRecord&)>& vi
         throw readError(st);
 }
 
+void TitanTable::forEachRecordInFileOrder(const std::function<bool(const TableRecord&)>& visit)
+{
+    checkActive();
+    // An engine may walk a key to do it; the current record is found again when needed.
+    m_positioned = false;
+    // The record wraps the engine's bytes without copying them.
+    TableRecord r = makeRecord(QByteArray());
+    const int st = file().scan([&](std::string_view bytes) {
+        r.m_data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        if (!afterRangeStart(r.m_data) || !beforeRangeEnd(r.m_data) || (m_filter && !m_filter(r)))
+            return true;
+        return visit(r);
+    });
+    if (st != recman::Ok)
+        throw readError(st);
+}
+
 std::int64_t TitanTable::positionCount()
 {
     checkActive();

@@ -283,6 +283,11 @@ public:
     bool readRecordNumber(std::uint32_t number, TableRecord& out);
     // Calls `visit` with each record the table shows, in index order, until it says false.
     void forEachRecord(const std::function<bool(const TableRecord&)>& visit);
+    // The same records in the order they lie in the file, read in one pass: the quickest
+    // way through a whole table when the order does not matter. The record's bytes are
+    // valid only during the call (copy the record to keep it); the current record and the
+    // index stay as they were.
+    void forEachRecordInFileOrder(const std::function<bool(const TableRecord&)>& visit);
 
     // --- positions along the whole index (range and filter not counted), for scroll bars
     // Records in the file.

@@ -25,6 +25,19 @@ int RecordFile::getByRank(int key, std::int64_t rank, Bytes& record, LockBias lo
     return st;
 }
 
+int RecordFile::scan(const std::function<bool(std::string_view)>& visit)
+{
+    // Without a cheaper way through the file, key 0 visits every record once.
+    Bytes record;
+    int st = getFirst(0, record);
+    while (st == Ok) {
+        if (!visit(record))
+            return Ok;
+        st = getNext(record);
+    }
+    return st == EndOfFile ? Ok : st;
+}
+
 int RecordFile::findRank(std::int64_t&)
 {
     // Without counting along a key the engine cannot tell where its position lies.

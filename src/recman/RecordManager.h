@@ -30,6 +30,7 @@
 #include "recman/Status.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -119,6 +120,14 @@ public:
     // (KeyNotFound when no record is there any more). The defaults cannot tell places.
     virtual int getPosition(std::int64_t& position);
     virtual int getDirect(int key, std::int64_t position, Bytes& record, LockBias lock = LockBias::None);
+
+    // Reads every record once in the order they lie in the file (no key's order) and hands
+    // each to `visit` until it returns false: the quickest way through a whole file. The
+    // bytes are valid only during the call, and `visit` must not use this file. No locks
+    // are taken. Ok also for an empty file or a visit that stopped early. The default
+    // walks key 0 and so moves the position; an engine that reads the file in one
+    // statement leaves the position and the current record alone.
+    virtual int scan(const std::function<bool(std::string_view record)>& visit);
 
     // Inserts `record` (recordLength bytes); when its first four bytes are zero and key 0
     // is autoincrement, the next number is assigned and written back into `record`.

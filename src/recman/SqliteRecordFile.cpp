@@ -240,7 +240,8 @@ int SqliteRecordFile::prepareCore()
         || (st = prepare("UPDATE qvw_records SET " + sets + " WHERE seq = ?" + last, m_update)) != Ok
         || (st = prepare("DELETE FROM qvw_records WHERE seq = ?1", m_delete)) != Ok
         || (st = prepare("SELECT rec FROM qvw_records WHERE seq = ?1", m_bySeq)) != Ok
-        || (st = prepare("SELECT count(*) FROM qvw_records", m_count)) != Ok)
+        || (st = prepare("SELECT count(*) FROM qvw_records", m_count)) != Ok
+        || (st = prepare("SELECT rec FROM qvw_records ORDER BY seq", m_scan)) != Ok)
         return st;
     if (m_layout.key(0).autoincrement)
         return prepare("SELECT max(k0) FROM qvw_records INDEXED BY qvw_k0", m_maxAuto);
@@ -1006,6 +1007,39 @@ int SqliteRecordFile::stat(FileStat& out)
     out.keys = m_layout.keyCount();
     out.recordLength = m_def.recordLength;
     return Ok;
+}
+
+int SqliteRecordFile::scan(const std::function<bool(std::string_view)>& visit)
+{
+    if (const int st = beginRead(); st != Ok)
+        return st;
+    // The table in its own order, one statement for the whole pass, the records handed
+    // over where SQLite holds them. Like count(*), it leaves the stepping statement and
+    // the position alone. The statement is reset however the visit ends.
+    struct Reset {
+        sqlite3_stmt* stmt;
+        ~Reset() { sqlite3_reset(stmt); }
+    } reset{m_scan};
+    int status = Ok;
+    for (;;) {
+        const int rc = sqlite3_step(m_scan);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW) {
+            status = statusFromSqlite(rc);
+            break;
+        }
+        const int length = sqlite3_column_bytes(m_scan, 0);
+        const void* data = sqlite3_column_blob(m_scan, 0);
+        if (length != m_def.recordLength || data == nullptr) {
+            status = IoError; // a damaged row
+            break;
+        }
+        if (!visit(std::string_view(static_cast<const char*>(data), static_cast<std::size_t>(length))))
+            break;
+    }
+    sqlite3_reset(m_scan);
+    return done(status);
 }
 
 int SqliteRecordFile::clone(const std::string& path) { return SqliteEngine().create(path, m_def, false); }

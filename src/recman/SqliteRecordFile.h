@@ -89,6 +89,7 @@ public:
     int findRank(std::int64_t& rank) override;
     int getPosition(std::int64_t& position) override;
     int getDirect(int key, std::int64_t position, Bytes& record, LockBias lock) override;
+    int scan(const std::function<bool(std::string_view record)>& visit) override;
 
     int insert(Bytes& record) override;
     int update(std::string_view record) override;
@@ -188,6 +189,7 @@ private:
     sqlite3_stmt* m_delete = nullptr;
     sqlite3_stmt* m_bySeq = nullptr;
     sqlite3_stmt* m_count = nullptr;
+    sqlite3_stmt* m_scan = nullptr; // every record in sequence order, for scan()
     sqlite3_stmt* m_maxAuto = nullptr;
 
     bool m_holdReads = true;     // keep the read snapshot between calls (write-ahead log only)

@@ -37,7 +37,8 @@ std::vector<BrowseColumn> TCaseGridF::gridColumns()
         {QStringLiteral("FinChgAltFmt"), QStringLiteral("FinChg~~Bill Fmt"), 5, caseFinChgAltFmt},
         {QStringLiteral("SalesTaxText"), QStringLiteral("Sales Tax~Elec Bill Cd~Ret Transfer"), 10, caseSalesTax},
         {QStringLiteral("DeptCCA"), QStringLiteral("Dept~CCA~Thresh"), 5, caseDeptCca},
-        {QStringLiteral("Budget"), QStringLiteral("Fee Budg~ Cst Budg~    Ret Min"), 7, caseBudget, Qt::AlignRight},
+        // Wide enough for budgets in the millions (1500000.00).
+        {QStringLiteral("Budget"), QStringLiteral("Fee Budg~ Cst Budg~    Ret Min"), 10, caseBudget, Qt::AlignRight},
         {QStringLiteral("Dates"), QStringLiteral("Opened~Closed~Last Post"), 8, caseDates},
     };
 }

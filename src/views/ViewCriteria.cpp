@@ -15,7 +15,28 @@ namespace K = layout::YCase;
 
 CriteriaField textField(const char* name, const layout::Field& f)
 {
-    return {QLatin1String(name), [&f](const QByteArray& r) { return layout::fieldTrimmed(r, f); }, {}};
+    return {QLatin1String(name), [&f](const QByteArray& r) { return layout::fieldTrimmed(r, f); }, {}, &f};
+}
+
+// Stored text is Latin-1: one byte, one character. Per byte, whether trimming removes it
+// and its case-folded form, as QString's trimmed() and case-blind startsWith() see it.
+struct Latin1Table {
+    bool space[256];
+    char16_t folded[256];
+};
+
+const Latin1Table& latin1Table()
+{
+    static const Latin1Table table = [] {
+        Latin1Table t{};
+        for (int b = 0; b < 256; ++b) {
+            const QChar c = QChar::fromLatin1(static_cast<char>(b));
+            t.space[b] = c.isSpace();
+            t.folded[b] = c.toCaseFolded().unicode();
+        }
+        return t;
+    }();
+    return table;
 }
 
 CriteriaField numberField(const char* name, const layout::Field& f)
@@ -109,26 +130,62 @@ bool matchesCriteria(const std::vector<CriteriaField>& fields, const Criteria& c
     return true;
 }
 
+CriteriaMatcher::CriteriaMatcher(const std::vector<CriteriaField>& fields, const Criteria& criteria)
+{
+    for (const Criterion& c : criteria) {
+        const QString value = c.value.trimmed();
+        if (value.isEmpty() || c.field < 0 || c.field >= static_cast<int>(fields.size()))
+            continue;
+        const CriteriaField& field = fields[static_cast<std::size_t>(c.field)];
+        if (field.raw == nullptr) {
+            m_onText.push_back({&field, value});
+            continue;
+        }
+        OnBytes b{field.raw->offset(), field.raw->length, {}};
+        for (const QChar ch : value)
+            b.folded.push_back(ch.toCaseFolded().unicode());
+        m_onBytes.push_back(std::move(b));
+    }
+}
+
+bool CriteriaMatcher::matches(const QByteArray& record) const
+{
+    const Latin1Table& t = latin1Table();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(record.constData());
+    for (const OnBytes& b : m_onBytes) {
+        // A record too short for the field reads as blanks, which match nothing.
+        if (b.offset + b.length > record.size())
+            return false;
+        const unsigned char* p = bytes + b.offset;
+        const unsigned char* end = p + b.length;
+        while (p != end && t.space[*p])
+            ++p;
+        // The value ends in a non-blank, so the field's trailing blanks never take part.
+        if (end - p < static_cast<std::ptrdiff_t>(b.folded.size()))
+            return false;
+        for (const char16_t f : b.folded)
+            if (t.folded[*p++] != f)
+                return false;
+    }
+    for (const OnText& o : m_onText)
+        if (!o.field->text(record).trimmed().startsWith(o.value, Qt::CaseInsensitive))
+            return false;
+    return true;
+}
+
 int collectMatches(TitanTable& table, const std::vector<CriteriaField>& fields, const Criteria& criteria,
                    ViewSelection& selection)
 {
-    // The file's own order (key 0) reads the records where they lie.
-    const QString order = table.indexName();
-    table.setIndexName(QStringLiteral("0"));
+    // A filter cannot use an index: the records are read where they lie, in one pass.
+    const CriteriaMatcher matcher(fields, criteria);
     int found = 0;
-    try {
-        table.forEachRecord([&](const TableRecord& r) {
-            if (matchesCriteria(fields, criteria, r.bytes())) {
-                selection.add(table, r);
-                ++found;
-            }
-            return true;
-        });
-    } catch (...) {
-        table.setIndexName(order);
-        throw;
-    }
-    table.setIndexName(order);
+    table.forEachRecordInFileOrder([&](const TableRecord& r) {
+        if (matcher.matches(r.bytes())) {
+            selection.add(table, r);
+            ++found;
+        }
+        return true;
+    });
     return found;
 }
 

@@ -7,11 +7,15 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace qvw {
 class TitanTable;
+namespace layout {
+struct Field;
 }
+} // namespace qvw
 
 namespace qvw::views {
 
@@ -21,6 +25,8 @@ struct CriteriaField {
     QString name;                                  // as the filter dialog lists it
     std::function<QString(const QByteArray&)> text; // the field's value in a record
     QStringList choices;                           // fixed values to choose from (empty: typed)
+    const layout::Field* raw = nullptr;            // a text field read as it is stored: `text` is
+                                                   // its bytes, trimmed, so it matches on the bytes
 };
 
 // Sales Tax of a case searched for by "Yes" (some sales tax) or "No" (none).
@@ -41,6 +47,28 @@ using Criteria = std::vector<Criterion>;
 bool matchesCriteria(const std::vector<CriteriaField>& fields, const Criteria& criteria, const QByteArray& record);
 // True when no criterion has a value.
 bool criteriaEmpty(const Criteria& criteria);
+
+// matchesCriteria prepared once for a whole file: the values trimmed and case-folded, and
+// the text fields compared on the record's bytes without making texts of them. Same
+// answers as matchesCriteria.
+class CriteriaMatcher {
+public:
+    CriteriaMatcher(const std::vector<CriteriaField>& fields, const Criteria& criteria);
+    bool matches(const QByteArray& record) const;
+
+private:
+    struct OnBytes {
+        int offset = 0;
+        int length = 0;
+        std::u16string folded; // the value, case-folded
+    };
+    struct OnText {
+        const CriteriaField* field = nullptr;
+        QString value;
+    };
+    std::vector<OnBytes> m_onBytes;
+    std::vector<OnText> m_onText;
+};
 
 // Adds every record `table` shows (through its filter) that matches to `selection`, in
 // the order of the file (the quickest to read); returns how many matched.

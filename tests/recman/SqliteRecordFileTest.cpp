@@ -16,6 +16,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
+#include <stdexcept>
 
 using namespace qvw::recman;
 using namespace qvw::recman::test;
@@ -911,4 +912,139 @@ TEST_F(RecordFileTest, DirectReadAtAPlaceContinuesAlongTheKeyAmongDuplicates)
     ASSERT_EQ(file->remove(), Ok);
     EXPECT_EQ(file->getDirect(1, place, r), KeyNotFound);
     EXPECT_EQ(file->getDirect(9, place, r), InvalidKeyNumber);
+}
+
+namespace {
+
+// A file that only forwards: its scan is the one every engine gets by default.
+class KeyWalkingFile final : public RecordFile {
+public:
+    explicit KeyWalkingFile(RecordFile& real) : m_real(real) {}
+    const FileDefinition& definition() const override { return m_real.definition(); }
+    int stat(FileStat& out) override { return m_real.stat(out); }
+    int getFirst(int key, Bytes& r, LockBias l) override { return m_real.getFirst(key, r, l); }
+    int getLast(int key, Bytes& r, LockBias l) override { return m_real.getLast(key, r, l); }
+    int getNext(Bytes& r, LockBias l) override { return m_real.getNext(r, l); }
+    int getPrevious(Bytes& r, LockBias l) override { return m_real.getPrevious(r, l); }
+    int getByKey(int key, Search s, std::string_view k, Bytes& r, LockBias l) override
+    {
+        return m_real.getByKey(key, s, k, r, l);
+    }
+    int insert(Bytes& r) override { return m_real.insert(r); }
+    int update(std::string_view r) override { return m_real.update(r); }
+    int remove() override { return m_real.remove(); }
+    int unlock(bool all) override { return m_real.unlock(all); }
+    int beginTransaction() override { return m_real.beginTransaction(); }
+    int endTransaction() override { return m_real.endTransaction(); }
+    int abortTransaction() override { return m_real.abortTransaction(); }
+    int clone(const std::string& path) override { return m_real.clone(path); }
+
+private:
+    RecordFile& m_real;
+};
+
+} // namespace
+
+TEST_F(RecordFileTest, ScanVisitsEveryLiveRecordOnceWithItsBytesAndStopsWhenAsked)
+{
+    insertCodes(*file, {"D", "B", "E", "A", "C"});
+    Bytes r;
+    ASSERT_EQ(file->getEqual(1, code("E"), r), Ok);
+    ASSERT_EQ(file->remove(), Ok);
+    KeyWalkingFile walking(*file);
+    struct Case {
+        const char* engine;
+        RecordFile* f;
+    };
+    for (const Case& c : {Case{"sqlite", file.get()}, Case{"default", &walking}}) {
+        SCOPED_TRACE(c.engine);
+        std::vector<std::string> seen;
+        std::vector<std::int32_t> numbers;
+        ASSERT_EQ(c.f->scan([&](std::string_view rec) {
+            EXPECT_EQ(rec.size(), static_cast<std::size_t>(kTestLength));
+            const Bytes copy(rec);
+            seen.push_back(codeOf(copy));
+            numbers.push_back(numberOf(copy));
+            return true;
+        }),
+                  Ok);
+        // Insertion order, the deleted record left out, each with its own number.
+        EXPECT_EQ(seen, (std::vector<std::string>{"D", "B", "A", "C"}));
+        EXPECT_EQ(numbers, (std::vector<std::int32_t>{1, 2, 4, 5}));
+
+        int visits = 0;
+        EXPECT_EQ(c.f->scan([&](std::string_view) { return ++visits < 2; }), Ok);
+        EXPECT_EQ(visits, 2) << "the visit said stop";
+    }
+
+    auto emptyPath = env->file(QStringLiteral("trinAE.rm")).toStdString();
+    ASSERT_EQ(engine().create(emptyPath, testDefinition(), true), Ok);
+    auto empty = openOrFail(emptyPath);
+    ASSERT_TRUE(empty);
+    KeyWalkingFile walkingEmpty(*empty);
+    for (RecordFile* f : {empty.get(), static_cast<RecordFile*>(&walkingEmpty)}) {
+        int visits = 0;
+        EXPECT_EQ(f->scan([&](std::string_view) { return ++visits > 0; }), Ok);
+        EXPECT_EQ(visits, 0);
+    }
+}
+
+TEST_F(RecordFileTest, ScanLeavesThePositionAndTheCurrentRecordAlone)
+{
+    insertCodes(*file, {"A", "B", "C", "D"});
+    Bytes r;
+    ASSERT_EQ(file->getEqual(1, code("B"), r), Ok);
+    ASSERT_EQ(file->getNext(r), Ok); // C, a stepping statement under way
+    int visits = 0;
+    ASSERT_EQ(file->scan([&](std::string_view) { return ++visits > 0; }), Ok);
+    EXPECT_EQ(visits, 4);
+    putText(r, 25, 36, "changed after the scan");
+    ASSERT_EQ(file->update(r), Ok) << "C is still the current record";
+    ASSERT_EQ(file->getNext(r), Ok);
+    EXPECT_EQ(codeOf(r), "D");
+    ASSERT_EQ(file->getEqual(1, code("C"), r), Ok);
+    EXPECT_EQ(fillerOf(r), "changed after the scan");
+
+    // A visit that throws leaves the file usable.
+    EXPECT_THROW(file->scan([](std::string_view) -> bool { throw std::runtime_error("visit failed"); }),
+                 std::runtime_error);
+    ASSERT_EQ(file->getPrevious(r), Ok);
+    EXPECT_EQ(codeOf(r), "B");
+    visits = 0;
+    ASSERT_EQ(file->scan([&](std::string_view) { return ++visits > 0; }), Ok);
+    EXPECT_EQ(visits, 4);
+}
+
+TEST_F(RecordFileTest, ScanSeesWhatAnotherFileCommittedAndReportsADamagedRow)
+{
+    insertCodes(*file, {"A", "B"});
+    const auto codes = [](RecordFile& f) {
+        std::vector<std::string> seen;
+        EXPECT_EQ(f.scan([&](std::string_view rec) {
+            seen.push_back(codeOf(Bytes(rec)));
+            return true;
+        }),
+                  Ok);
+        return seen;
+    };
+    ASSERT_EQ(codes(*file), (std::vector<std::string>{"A", "B"}));
+    auto other = openOrFail(path);
+    ASSERT_TRUE(other);
+    insertCodes(*other, {"C"});
+    EXPECT_EQ(codes(*file), (std::vector<std::string>{"A", "B", "C"}));
+    other.reset();
+
+    // A row whose record is not of the file's length is damage, not a short record.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "UPDATE qvw_records SET rec = x'0102' WHERE seq = 2", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    std::vector<std::string> before;
+    EXPECT_EQ(file->scan([&](std::string_view rec) {
+        before.push_back(codeOf(Bytes(rec)));
+        return true;
+    }),
+              IoError);
+    EXPECT_EQ(before, (std::vector<std::string>{"A"}));
 }

@@ -291,6 +291,19 @@ TEST_F(GridViewsTest, CaseViewOpensOnClientAndRightAlignedSuffix)
     EXPECT_EQ(other.resultCaseSuffix(), QStringLiteral("      1"));
 }
 
+TEST_F(GridViewsTest, CaseViewBudgetColumnHoldsBudgetsInTheMillions)
+{
+    TCaseGridF view(dm);
+    view.start(master, QStringLiteral("JONES"), QString(), false);
+    fit(view);
+    QTableView* grid = view.Grid->view();
+    const int budget = 9;
+    ASSERT_EQ(grid->model()->headerData(budget, Qt::Horizontal).toString().left(8), QStringLiteral("Fee Budg"));
+    const QFontMetrics fm(grid->font());
+    for (const char* figure : {"150000.00", "1500000.00"})
+        EXPECT_GE(grid->columnWidth(budget), fm.horizontalAdvance(QLatin1String(figure)) + 8) << figure;
+}
+
 TEST_F(GridViewsTest, CaseViewOrders)
 {
     TCaseGridF view(dm);

@@ -62,6 +62,7 @@ TEST(ViewCriteria, ValuesMatchFromTheStartOfTheField)
     for (const Row& r : rows) {
         const Criteria c{{fieldNamed(f, r.field), QLatin1String(r.value)}};
         EXPECT_EQ(matchesCriteria(f, c, jones), r.matches) << r.field << " = " << r.value;
+        EXPECT_EQ(CriteriaMatcher(f, c).matches(jones), r.matches) << r.field << " = " << r.value;
     }
     EXPECT_EQ(caseSalesTaxYesNo(caseRecord("A", "1", '4', 0, "")), QStringLiteral("Yes"));
     EXPECT_EQ(caseSalesTaxYesNo(caseRecord("A", "1", ' ', 0, "")), QStringLiteral("No"));
@@ -70,11 +71,53 @@ TEST(ViewCriteria, ValuesMatchFromTheStartOfTheField)
     const Criteria both{{fieldNamed(f, "Client Code"), QStringLiteral("JONES")},
                         {fieldNamed(f, "Case Suffix"), QStringLiteral("1")}};
     EXPECT_TRUE(matchesCriteria(f, both, jones));
+    EXPECT_TRUE(CriteriaMatcher(f, both).matches(jones));
     const Criteria other{{fieldNamed(f, "Client Code"), QStringLiteral("JONES")},
                          {fieldNamed(f, "Sales Tax"), QStringLiteral("Yes")}};
     EXPECT_FALSE(matchesCriteria(f, other, jones));
+    EXPECT_FALSE(CriteriaMatcher(f, other).matches(jones));
     EXPECT_TRUE(criteriaEmpty({{0, QStringLiteral("  ")}}));
     EXPECT_FALSE(criteriaEmpty(both));
+}
+
+// The search compares a text field's stored bytes with the value; it must answer as the
+// field's text would, for whatever bytes a host file holds.
+TEST(ViewCriteria, StoredBytesMatchAsTheirText)
+{
+    const std::vector<CriteriaField>& f = caseCriteriaFields();
+    const layout::Field& desc = layout::YCase::DescLine1;
+    const int field = fieldNamed(f, "Description Line 1");
+    struct Row {
+        QByteArray stored; // the field's bytes (Latin-1), blank-filled
+        QString value;
+        bool matches;
+    };
+    const Row rows[] = {
+        {"Jones", QStringLiteral("JONES"), true},
+        {"\t\xA0 Jones", QStringLiteral("jones"), true},           // leading tab and no-break space trimmed
+        {QByteArray("\0Jones", 6), QStringLiteral("Jones"), false}, // a zero byte is no blank
+        {"\xC9tude", QStringLiteral("\u00E9TUDE"), true},          // accented letters fold
+        {"\xB5-meter", QStringLiteral("\u039C-METER"), true},      // micro sign and capital mu
+        {"\xFF", QStringLiteral("\u0178"), true},                  // y with diaeresis, both cases
+        {"Stra\xDF" "e", QStringLiteral("STRASSE"), false},         // no expanding folds
+        {"Jo nes", QStringLiteral("Jo n"), true},
+        {QByteArray(desc.length, 'x'), QString(desc.length + 1, QLatin1Char('x')), false}, // longer than the field
+        {QByteArray(desc.length, 'x'), QString(desc.length, QLatin1Char('X')), true},
+        {"", QStringLiteral("a"), false},
+        {"Jones", QStringLiteral("J\U0001F600"), false},             // beyond Latin-1
+    };
+    for (const Row& r : rows) {
+        QByteArray record = caseRecord("A", "1", ' ', 0, "");
+        record.replace(desc.offset(), desc.length, r.stored.leftJustified(desc.length, ' ', true));
+        const Criteria c{{field, r.value}};
+        EXPECT_EQ(matchesCriteria(f, c, record), r.matches) << r.stored.toHex().constData();
+        EXPECT_EQ(CriteriaMatcher(f, c).matches(record), r.matches) << r.stored.toHex().constData();
+    }
+    // A record too short to hold the field has none to match.
+    const QByteArray cut = caseRecord("A", "1", ' ', 0, "Jones").left(desc.offset() + 3);
+    const Criteria jones{{field, QStringLiteral("Jon")}};
+    EXPECT_FALSE(matchesCriteria(f, jones, cut));
+    EXPECT_FALSE(CriteriaMatcher(f, jones).matches(cut));
 }
 
 TEST(ViewCriteria, ClientFieldsOfferTheirNames)
@@ -108,12 +151,20 @@ TEST_F(ViewCriteriaScan, CollectsTheMatchingRecordsTheTableShows)
     table.setIndexName(QStringLiteral("5"));
     table.open();
     table.setFilter([](const TableRecord& r) { return r.bytes()[layout::YCase::Status1.offset()] != 'X'; });
+    table.first();
+    ASSERT_EQ(layout::fieldTrimmed(table.current().bytes(), layout::YCase::ClientCode), QStringLiteral("ACME"));
+    const QByteArray current = table.current().bytes();
 
     const std::vector<CriteriaField>& f = caseCriteriaFields();
     ViewSelection selection({1, 3, 4, 5, 6});
     EXPECT_EQ(collectMatches(table, f, {{fieldNamed(f, "Client Code"), QStringLiteral("jones")}}, selection), 2);
     EXPECT_EQ(selection.count(), 2);
     EXPECT_EQ(table.indexName(), QStringLiteral("5"));
+    // The table stays on its record (ACME 1) and goes on from there along its index.
+    EXPECT_EQ(table.current().bytes(), current);
+    table.next();
+    ASSERT_FALSE(table.eof());
+    EXPECT_EQ(layout::fieldTrimmed(table.current().bytes(), layout::YCase::ClientCode), QStringLiteral("JONES"));
     // Ordered along index 5 (left-justified suffix, then client): JONES 1, JONESX 3.
     TableRecord first;
     ASSERT_TRUE(table.readRecordNumber(selection.hitAt(5, 0).number, first));
