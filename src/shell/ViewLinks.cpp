@@ -11,6 +11,7 @@
 #include "platform/Abort.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
+#include "shell/DelinquencyLinks.h"
 #include "shell/EntryLinks.h"
 #include "shell/ProgramEnd.h"
 #include "shell/QVWREMU.h"
@@ -186,6 +187,8 @@ void linkAll(Startup& startup, ViewsLink& v, TForm1& main)
     if (!dm)
         return;
     linkReceivables(v, main, *dm, entry);
+    if (entry)
+        installDelinquencyLinks(main, *entry, dm->Bill);
     main.connectCommand(QStringLiteral("ClientView1"), [&main, dm] { ClientView1Click(main, *dm); });
     main.connectCommand(QStringLiteral("CaseView1"), [&main, dm] { CaseView1Click(main, *dm); });
 }

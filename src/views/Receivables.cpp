@@ -74,39 +74,44 @@ QStringList invoiceList(TitanTable& bill, const QVariantList& start, const QVari
     return list;
 }
 
+// The aging amount of `invoice` read through index "3"; `billDate` is the date of its
+// last bill record, empty when it has none.
+std::int64_t invoiceAmount(TitanTable& bill, const QString& invoice, QString& billDate)
+{
+    billDate.clear();
+    std::int64_t amount = 0;
+    bill.setRange({invoice, QStringLiteral("A")}, {invoice, QStringLiteral("R")});
+    bill.forEachRecord([&](const TableRecord& r) {
+        const QByteArray& rec = r.bytes();
+        const QString type = layout::fieldText(rec, B::Type);
+        const QString date = layout::fieldText(rec, B::TransactionDate);
+        if (type == QLatin1String("B"))
+            billDate = date.isEmpty() ? QStringLiteral(" ") : date;
+        if (date > QLatin1String("999999"))
+            return true;
+        const QString status = layout::fieldText(rec, B::Status);
+        const bool counted = status == QLatin1String("H") || status == QLatin1String("B")
+            || type == QLatin1String("B") || type == QLatin1String("P") || type == QLatin1String("A")
+            || type == QLatin1String("R");
+        if (!counted)
+            return true;
+        amount += layout::fieldPackedInteger(rec, B::Fees) + layout::fieldPackedInteger(rec, B::DirectCosts)
+            + layout::fieldPackedInteger(rec, B::IndirectCosts) + layout::fieldPackedInteger(rec, B::FinanceCharges)
+            + layout::fieldPackedInteger(rec, B::SalesTax);
+        if (type != QLatin1String("R"))
+            amount += layout::fieldPackedInteger(rec, B::Retainer);
+        return true;
+    });
+    return amount;
+}
+
 // Adds the aging amount of each invoice of `entries` to its bucket of `row`.
 void ageInvoices(TitanTable& bill, const QStringList& entries, const QDate& today, AgingRow& row)
 {
     for (const QString& entry : entries) {
-        const QString invoice = entry.left(8);
         QString billDate;
-        bool hasBill = false;
-        std::int64_t amount = 0;
-        bill.setRange({invoice, QStringLiteral("A")}, {invoice, QStringLiteral("R")});
-        bill.forEachRecord([&](const TableRecord& r) {
-            const QByteArray& rec = r.bytes();
-            const QString type = layout::fieldText(rec, B::Type);
-            const QString date = layout::fieldText(rec, B::TransactionDate);
-            if (type == QLatin1String("B")) {
-                billDate = date;
-                hasBill = true;
-            }
-            if (date > QLatin1String("999999"))
-                return true;
-            const QString status = layout::fieldText(rec, B::Status);
-            const bool counted = status == QLatin1String("H") || status == QLatin1String("B")
-                || type == QLatin1String("B") || type == QLatin1String("P") || type == QLatin1String("A")
-                || type == QLatin1String("R");
-            if (!counted)
-                return true;
-            amount += layout::fieldPackedInteger(rec, B::Fees) + layout::fieldPackedInteger(rec, B::DirectCosts)
-                + layout::fieldPackedInteger(rec, B::IndirectCosts) + layout::fieldPackedInteger(rec, B::FinanceCharges)
-                + layout::fieldPackedInteger(rec, B::SalesTax);
-            if (type != QLatin1String("R"))
-                amount += layout::fieldPackedInteger(rec, B::Retainer);
-            return true;
-        });
-        if (!hasBill)
+        const std::int64_t amount = invoiceAmount(bill, entry.left(8), billDate);
+        if (billDate.isEmpty())
             continue;
         const int bucket = BillAgeBucket(billDate, today);
         if (bucket >= 1)
@@ -201,6 +206,51 @@ AgingResult computeAging(TitanTable& bill, const QString& masterDir, const QStri
         result.outcome = AgingResult::Outcome::OpenFailed;
         result.message = error;
         result.caseRowComputed = result.clientRowComputed = false;
+    }
+    return result;
+}
+
+ClientInvoices readClientInvoices(TitanTable& bill, const QString& masterDir, const QString& clientCode)
+{
+    ClientInvoices result;
+    const QString client = clientCode.trimmed();
+    if (client.isEmpty())
+        return result;
+    if (!existsNoCase(masterDir, QStringLiteral("Bill.lf"))) {
+        result.outcome = AgingResult::Outcome::MissingFile;
+        return result;
+    }
+    try {
+        if (QString error = openBill(bill, masterDir, kCaseTableName, QStringLiteral("1")); !error.isEmpty()) {
+            result.outcome = AgingResult::Outcome::OpenFailed;
+            result.message = openFailure(kCaseTableName, error);
+            return result;
+        }
+        const QStringList entries = invoiceList(
+            bill, {client}, {client, QStringLiteral("ZZZZZZZ"), QStringLiteral("B"), QStringLiteral("999999")}, QString());
+        bill.close();
+        if (!entries.isEmpty()) {
+            if (QString error = openBill(bill, masterDir, kInvoiceTableName, QStringLiteral("3")); !error.isEmpty()) {
+                result.outcome = AgingResult::Outcome::OpenFailed;
+                result.message = openFailure(kInvoiceTableName + QStringLiteral(" - Invoice key"), error);
+                return result;
+            }
+            for (const QString& entry : entries) {
+                InvoiceBalance i;
+                i.invoice = entry.left(8);
+                i.cents = invoiceAmount(bill, i.invoice, i.billDate);
+                if (!i.billDate.isEmpty())
+                    result.invoices.push_back(i);
+            }
+            bill.close();
+        }
+        result.outcome = AgingResult::Outcome::Computed;
+    } catch (const std::exception&) {
+        const QString error = errorText(std::current_exception());
+        bill.close();
+        result.outcome = AgingResult::Outcome::OpenFailed;
+        result.message = error;
+        result.invoices.clear();
     }
     return result;
 }

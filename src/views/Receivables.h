@@ -24,6 +24,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace qvw {
 class TitanTable;
@@ -58,5 +59,23 @@ struct AgingResult {
 // `masterDir`.
 AgingResult computeAging(TitanTable& bill, const QString& masterDir, const QString& clientCode,
                          const QString& caseSuffix, const QDate& today);
+
+// One billed invoice of a client: its bill date (a QV file date) and its aging amount in
+// cents, as the receivables count them.
+struct InvoiceBalance {
+    QString invoice;
+    QString billDate;
+    std::int64_t cents = 0;
+};
+
+struct ClientInvoices {
+    AgingResult::Outcome outcome = AgingResult::Outcome::NoCase; // NoCase: no client code
+    std::vector<InvoiceBalance> invoices; // in invoice order
+    QString message; // the error's text for OpenFailed
+};
+
+// Every billed invoice of `clientCode`, over all its cases, read through `bill` as the
+// client row reads them (closed before and after). Nothing is shown to the user.
+ClientInvoices readClientInvoices(TitanTable& bill, const QString& masterDir, const QString& clientCode);
 
 } // namespace qvw::views

@@ -500,6 +500,33 @@ private:
             }
         }
         creditInvoice(out, b);
+        delinquentInvoice(out, b);
+    }
+
+    // Delano owes on a bill five months old, partly paid: a delinquent account under the
+    // default 90 days. Written without the generator, so the records after it stay as
+    // they were.
+    void delinquentInvoice(FileWriter& out, RecordBuilder& b)
+    {
+        namespace B = L::Bill;
+        auto record = [&](char type, int ago, const char* sequence) {
+            b.reset();
+            b.text(B::ClientCode, "DELANO");
+            b.rightText(B::CaseSuffix, "1");
+            b.letter(B::Type, type);
+            b.date(B::TransactionDate, day(ago));
+            b.date(B::SysCutDate, day(153));
+            b.letter(B::Status, type == 'B' ? 'B' : ' ');
+            b.text(B::InvoiceNumber, "80000002");
+            b.text(B::SequenceNumber, sequence);
+        };
+        record('B', 150, "80000004");
+        b.packed(B::Fees, 950000);
+        b.packed(B::DirectCosts, 12500);
+        out.insert(b);
+        record('P', 110, "80000005");
+        b.packed(B::Fees, -500000);
+        out.insert(b);
     }
 
     // Jones' estate matter was paid twice for one bill: a credit balance in the 31-60 day
