@@ -4,7 +4,7 @@
 // (BM_ConflictsBuildIndex); each search must answer in under 300 ms
 // (BM_ConflictsSearch*). Set QVW_CONFLICTS_BENCH_DIR to a directory already holding the
 // large set to skip writing it.
-#include "DemoData.h"
+#include "LargeDemoSet.h"
 
 #include "notes/ConflictIndex.h"
 #include "platform/Prompter.h"
@@ -17,28 +17,7 @@
 
 namespace {
 
-QString masterDir(QString& failure)
-{
-    static std::unique_ptr<QTemporaryDir> temp;
-    static QString dir;
-    static QString error;
-    if (dir.isEmpty() && error.isEmpty()) {
-        if (const char* given = std::getenv("QVW_CONFLICTS_BENCH_DIR"); given && *given) {
-            dir = QString::fromLocal8Bit(given);
-        } else {
-            temp = std::make_unique<QTemporaryDir>();
-            qvw::qvwhost::DemoOptions options;
-            options.size = qvw::qvwhost::DemoSize::Large;
-            const qvw::qvwhost::DemoResult result = qvw::qvwhost::writeDemo(temp->path(), options);
-            if (result.ok)
-                dir = temp->path();
-            else
-                error = result.message;
-        }
-    }
-    failure = error;
-    return dir;
-}
+QString masterDir(QString& failure) { return largeDemoMasterDir("QVW_CONFLICTS_BENCH_DIR", failure); }
 
 const qvw::notes::ConflictIndex* index(benchmark::State& state)
 {

@@ -3,7 +3,7 @@
 // into a temporary folder (about half a minute). The lists must be ready in under one
 // second. Set QVW_LOOKUP_BENCH_DIR to a directory already holding the large set to skip
 // writing it.
-#include "DemoData.h"
+#include "LargeDemoSet.h"
 
 #include "data/QVWDataModU.h"
 #include "entry/EntryLookups.h"
@@ -19,29 +19,7 @@
 
 namespace {
 
-// The master directory, written on first use.
-QString masterDir(QString& failure)
-{
-    static std::unique_ptr<QTemporaryDir> temp;
-    static QString dir;
-    static QString error;
-    if (dir.isEmpty() && error.isEmpty()) {
-        if (const char* given = std::getenv("QVW_LOOKUP_BENCH_DIR"); given && *given) {
-            dir = QString::fromLocal8Bit(given);
-        } else {
-            temp = std::make_unique<QTemporaryDir>();
-            qvw::qvwhost::DemoOptions options;
-            options.size = qvw::qvwhost::DemoSize::Large;
-            const qvw::qvwhost::DemoResult result = qvw::qvwhost::writeDemo(temp->path(), options);
-            if (result.ok)
-                dir = temp->path();
-            else
-                error = result.message;
-        }
-    }
-    failure = error;
-    return dir;
-}
+QString masterDir(QString& failure) { return largeDemoMasterDir("QVW_LOOKUP_BENCH_DIR", failure); }
 
 void BM_BuildLookupLists(benchmark::State& state)
 {

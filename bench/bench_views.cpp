@@ -4,7 +4,7 @@
 // skip writing it. Targets: a view opens in under 300 ms, a sort or a search answers in
 // under 200 ms, the receivables and budget figures of a case in under 50 ms. Each
 // benchmark also reports the process's peak resident memory ("peak_MB"). Runs offscreen.
-#include "DemoData.h"
+#include "LargeDemoSet.h"
 
 #include "data/BFilesU2.h"
 #include "data/HostLayouts.h"
@@ -33,29 +33,7 @@ namespace {
 using namespace qvw;
 using namespace qvw::views;
 
-// The master directory, written on first use.
-QString masterDir(QString& failure)
-{
-    static std::unique_ptr<QTemporaryDir> temp;
-    static QString dir;
-    static QString error;
-    if (dir.isEmpty() && error.isEmpty()) {
-        if (const char* given = std::getenv("QVW_VIEWS_BENCH_DIR"); given && *given) {
-            dir = QString::fromLocal8Bit(given);
-        } else {
-            temp = std::make_unique<QTemporaryDir>();
-            qvwhost::DemoOptions options;
-            options.size = qvwhost::DemoSize::Large;
-            const qvwhost::DemoResult result = qvwhost::writeDemo(temp->path(), options);
-            if (result.ok)
-                dir = temp->path();
-            else
-                error = result.message;
-        }
-    }
-    failure = error;
-    return dir;
-}
+QString masterDir(QString& failure) { return largeDemoMasterDir("QVW_VIEWS_BENCH_DIR", failure); }
 
 void reportPeakMemory(benchmark::State& state)
 {
