@@ -1,17 +1,20 @@
 // qvwhost: stands in for the host. Writes a demo master validation directory, shows
 // what a record file holds, packs a validation file set into a zip archive, and writes a
-// full workstation batch valid against a master directory.
+// full workstation batch valid against a master directory, and imports exported batches
+// into the host files (HostImport.h).
 //
 //   qvwhost demo DIR [--size small|large] [--today YYYY-MM-DD] [--replace]
 //   qvwhost dump FILE
 //   qvwhost zip DIR ARCHIVE [--all]
 //   qvwhost batch DATADIR WSID --count N --master MASTERDIR [--lines L] [--today YYYY-MM-DD]
 //           [--replace]
+//   qvwhost import FOLDER --host HOSTDIR
 //
 // Exit status: 0 done, 1 the command failed (the reason is on stderr), 2 usage error.
 #include "ArchivePack.h"
 #include "DemoBatch.h"
 #include "DemoData.h"
+#include "HostImport.h"
 #include "RecordDump.h"
 
 #include <QCoreApplication>
@@ -31,7 +34,8 @@ const char* const kUsageText =
     "usage: qvwhost demo DIR [--size small|large] [--today YYYY-MM-DD] [--replace]\n"
     "       qvwhost dump FILE\n"
     "       qvwhost zip DIR ARCHIVE [--all]\n"
-    "       qvwhost batch DATADIR WSID --count N --master MASTERDIR [--lines L] [--today YYYY-MM-DD] [--replace]\n";
+    "       qvwhost batch DATADIR WSID --count N --master MASTERDIR [--lines L] [--today YYYY-MM-DD] [--replace]\n"
+    "       qvwhost import FOLDER --host HOSTDIR\n";
 
 int usage(QTextStream& err, const QString& problem)
 {
@@ -170,6 +174,33 @@ int runBatch(const QStringList& args, QTextStream& out, QTextStream& err)
     return 0;
 }
 
+int runImport(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    QString folder;
+    QString hostDir;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--host")) {
+            if (i + 1 >= args.size())
+                return usage(err, QStringLiteral("--host needs the host folder."));
+            hostDir = args[++i];
+        } else if (a.startsWith(QLatin1String("--")) || !folder.isEmpty()) {
+            return usage(err, QStringLiteral("unexpected argument %1.").arg(a));
+        } else {
+            folder = a;
+        }
+    }
+    if (folder.isEmpty() || hostDir.isEmpty())
+        return usage(err, QStringLiteral("import needs the export folder and --host with the host folder."));
+    const ImportResult result = importExports(folder, hostDir);
+    if (!result.ok) {
+        err << "qvwhost: " << result.message << '\n';
+        return kFailed;
+    }
+    out << importSummary(result);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -190,6 +221,8 @@ int main(int argc, char* argv[])
         status = runZip(args, out, err);
     else if (command == QLatin1String("batch"))
         status = runBatch(args, out, err);
+    else if (command == QLatin1String("import"))
+        status = runImport(args, out, err);
     else
         status = usage(err, QStringLiteral("unknown command %1.").arg(command));
     out.flush();
