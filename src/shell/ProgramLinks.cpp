@@ -46,6 +46,7 @@
 #include "shell/QvwApplication.h"
 #include "shell/Startup.h"
 #include "shell/ViewLinks.h"
+#include "shell/ViewExportedLinks.h"
 #include "users/CompanionStarter.h"
 #include "users/RemoteUsers.h"
 #include "users/WorkstationTracker.h"
@@ -709,6 +710,7 @@ void linkProgramParts(Startup& startup)
     linkViews(startup);
     linkBackups(startup, [batch] { return batch->tables.get(); });
     linkAutoShutdown(startup);
+    linkViewExported(startup);
 
     // The settings dialog: made once at start-up, shown by the start-up check and by
     // File "&Settings".
