@@ -12,6 +12,7 @@
 #include "data/BatchLayouts.h"
 #include "data/HostLayouts.h"
 #include "data/RecordFileOps.h"
+#include "PassThroughEngine.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -86,6 +87,12 @@ public:
         for (const char* name : {"Fee.lf", "HFee.lf"})
             ASSERT_EQ(copyRecordFile(demoFile(name), host + QLatin1Char('/') + QLatin1String(name), false), 0);
         feeBefore = recordCount(host + QStringLiteral("/Fee.lf"));
+    }
+
+    void TearDown() override
+    {
+        setRecordFileOpsEngine(nullptr);
+        QvwTest::TearDown();
     }
 
     // A batch of `count` transactions for `id`, copied into the export folder as the
@@ -259,6 +266,34 @@ TEST_F(HostImportFixture, RefusesAndLeavesEverythingAsItWas)
             if (deleteRecordFile(exportDir + QLatin1Char('/') + f) != 0)
                 QFile::remove(exportDir + QLatin1Char('/') + f); // the damaged one is no record file
     }
+}
+
+// The description file cannot be moved after the transaction file was: the transaction
+// file goes back and nothing is posted.
+TEST_F(HostImportFixture, AFailedMovePutsBackWhatWasMovedAndPostsNothing)
+{
+    struct RefusingDescMove : qvw::test::PassThroughEngine {
+        int move(const std::string& from, const std::string& to, bool replace) override
+        {
+            if (QString::fromStdString(from).endsWith(QStringLiteral("descB7.rme")))
+                return recman::FileLocked;
+            return PassThroughEngine::move(from, to, replace);
+        }
+    } engine;
+    exportBatch(QStringLiteral("B7"), 4);
+    setRecordFileOpsEngine(&engine);
+    const ImportResult r = importExports(exportDir, host);
+    setRecordFileOpsEngine(nullptr);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("descB7.rme cannot be moved"))) << r.message.toStdString();
+    EXPECT_TRUE(r.message.endsWith(QStringLiteral("Nothing was imported or moved."))) << r.message.toStdString();
+    expectUntouched({QStringLiteral("trinB7.rme"), QStringLiteral("descB7.rme")});
+    EXPECT_EQ(recordCount(exported("trinB7.rme")), 4);
+
+    // The next try, with nothing in the way, imports it all.
+    const ImportResult again = importExports(exportDir, host);
+    ASSERT_TRUE(again.ok) << again.message.toStdString();
+    EXPECT_EQ(again.pairs[0].firstSequence, QStringLiteral("RB700001"));
 }
 
 TEST_F(HostImportFixture, AHostWithoutFeeFileIsRefused)

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QStringList>
 #include <map>
 #include <memory>
 
@@ -389,32 +390,37 @@ ImportResult importExports(const QString& exportDir, const QString& hostDir)
     if (!QDir().mkpath(importedDir))
         return refuse(QStringLiteral("The folder %1 cannot be made.").arg(importedDir));
     std::vector<std::pair<QString, QString>> moved;
-    const auto undoMoves = [&moved] {
+    // Puts back what was moved; a file that cannot go back is named, since then not
+    // everything is as it was.
+    const auto failAfterMoves = [&moved](const QString& why) {
+        QStringList stuck;
         for (auto it = moved.rbegin(); it != moved.rend(); ++it)
-            moveRecordFile(it->second, it->first, false);
+            if (moveRecordFile(it->second, it->first, false) != recman::Ok)
+                stuck << it->second + QStringLiteral(" (from ") + it->first + QLatin1Char(')');
+        if (stuck.isEmpty())
+            return refuse(why);
+        ImportResult r;
+        r.message = why + QStringLiteral(" Nothing was posted, but these files could not be moved back to the export "
+                                         "folder: ")
+                    + stuck.join(QStringLiteral(", ")) + QStringLiteral(". Move them back before importing again.");
+        return r;
     };
     for (ImportedPair& done : result.pairs) {
         const QString nnn = freeSuffix(importedDir, done.workstationId);
-        if (nnn.isEmpty()) {
-            undoMoves();
-            return refuse(QStringLiteral("%1 holds imported batches 001 to FFF of workstation %2 already.")
-                              .arg(importedDir, done.workstationId));
-        }
+        if (nnn.isEmpty())
+            return failAfterMoves(QStringLiteral("%1 holds imported batches 001 to FFF of workstation %2 already.")
+                                      .arg(importedDir, done.workstationId));
         done.trinTo = QDir(importedDir).filePath(QStringLiteral("trin") + done.workstationId + QLatin1Char('.') + nnn);
         done.descTo = QDir(importedDir).filePath(QStringLiteral("desc") + done.workstationId + QLatin1Char('.') + nnn);
         for (const auto& [from, to] : {std::pair{done.trinFrom, done.trinTo}, std::pair{done.descFrom, done.descTo}}) {
             const int st = moveRecordFile(from, to, false);
-            if (st != recman::Ok) {
-                undoMoves();
-                return refuse(QStringLiteral("%1 cannot be moved to %2 (%3).").arg(from, to, statusPhrase(st)));
-            }
+            if (st != recman::Ok)
+                return failAfterMoves(QStringLiteral("%1 cannot be moved to %2 (%3).").arg(from, to, statusPhrase(st)));
             moved.emplace_back(from, to);
         }
     }
-    if (!host.commit(problem)) {
-        undoMoves();
-        return refuse(problem);
-    }
+    if (!host.commit(problem))
+        return failAfterMoves(problem);
     result.ok = true;
     return result;
 }
