@@ -25,6 +25,7 @@
 #include <QDialog>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QCheckBox;
@@ -68,6 +69,12 @@ public:
     Mode mode() const { return m_mode; }
     // Chosen by the export's captions.
     bool exportMode() const { return m_exportMode; }
+    // The export of selected transactions offers no cut-off date and no employee.
+    void setOfferCutoff(bool on) { m_offerCutoff = on; }
+    // The export's employee list: "All" first, then `codes`.
+    void setEmployees(const QStringList& codes);
+    // The chosen employee's code; empty for "All".
+    QString employee() const;
 
     // The mode a caption chooses: ChooseFolder, or nothing for the restore (which asks).
     static std::optional<Mode> modeOfCaption(const QString& caption);
@@ -83,11 +90,11 @@ public:
     QLabel* ZipFileLabel = nullptr;      // the selected archive
     QLabel* Label2 = nullptr;            // the target directory
     QLabel* ExportDateLabel = nullptr;
-    TQVDateSpinEdit* ExportDateEdit = nullptr;
+    TQVDateSpinEdit* ExportCutDate = nullptr; // "Export all transactions dated on or before"
     QLabel* EmployeeLabel = nullptr;
-    QComboBox* EmployeeComboBox = nullptr;
+    QComboBox* EmpCB = nullptr;               // "All" and the batch's employees
     QLabel* PrinterLabel = nullptr;
-    QComboBox* PrinterComboBox = nullptr;
+    QComboBox* AvailPrintersCB = nullptr;     // the printers, then "Print to file"
     QCheckBox* PrintAuditCheckBox = nullptr;
 
     // ---- handlers
@@ -133,6 +140,7 @@ private:
     bool m_diagnostics = false;
     bool m_success = false;
     bool m_exportMode = false;
+    bool m_offerCutoff = true;
     Mode m_mode = Mode::ChooseFolder;
     int m_driveIndex = -1; // the drive last shown
 };
