@@ -52,30 +52,48 @@ enum Code {
     WriteDescription = 24,
 };
 
+// Every failure also goes into the recovery information ("LastBackup"), which File "B&atch
+// Recovery Information" shows later; one that left the batch whole says so.
+void noteRecovery(const QString& text, bool recoveryNeeded)
+{
+    QString info = ReadSetting(QStringLiteral("LastBackup"));
+    info += kCr + text;
+    if (!recoveryNeeded)
+        info += kCr + QStringLiteral("No recovery is necessary.");
+    WriteSetting(QStringLiteral("LastBackup"), info);
+}
+
+// Shows a failure that left the batch whole and notes it.
+void failed(const QString& text)
+{
+    showError(text);
+    noteRecovery(text, false);
+}
+
 QString codeText(int code) { return kCr + kCr + QStringLiteral("Error code = ") + QString::number(code); }
 
 void backupFailed(int code)
 {
-    showError(QStringLiteral("Unable to make backup copies before proceeding with this operation.") + codeText(code)
+    failed(QStringLiteral("Unable to make backup copies before proceeding with this operation.") + codeText(code)
               + supportSuffix());
 }
 void cloneFailed(int code)
 {
-    showError(QStringLiteral("Unable to make backup copies (cloning) before proceeding with this operation.")
+    failed(QStringLiteral("Unable to make backup copies (cloning) before proceeding with this operation.")
               + codeText(code) + supportSuffix());
 }
 void openFailed(int code)
 {
-    showError(QStringLiteral("Unable to open a temporary file necessary to implement this operation.") + codeText(code)
+    failed(QStringLiteral("Unable to open a temporary file necessary to implement this operation.") + codeText(code)
               + supportSuffix());
 }
 void transactionFailed(int code)
 {
-    showError(QStringLiteral("Unable to process a transaction for export.") + codeText(code) + supportSuffix());
+    failed(QStringLiteral("Unable to process a transaction for export.") + codeText(code) + supportSuffix());
 }
 void descriptionFailed(int code)
 {
-    showError(QStringLiteral("Unable to process a transaction description for export.") + codeText(code)
+    failed(QStringLiteral("Unable to process a transaction description for export.") + codeText(code)
               + supportSuffix());
 }
 
@@ -269,33 +287,38 @@ bool SelectedExport::replaceBatchWithSelection()
     const QString trin = m_tables.batchFilePath();
     const QString desc = m_tables.descFilePath();
     if (copyRecordFile(expTrin(), trin, true) != recman::Ok) {
-        showError(heading + codeText(CopyTrinExp) + kCr + kCr
-                  + QStringLiteral("Retrying this operation may be successful. You may continue to access your batch.")
-                  + supportSuffix());
+        failed(heading + codeText(CopyTrinExp) + kCr + kCr
+               + QStringLiteral("Retrying this operation may be successful. You may continue to access your batch.")
+               + supportSuffix());
         return false;
     }
     if (copyRecordFile(expDesc(), desc, true) == recman::Ok)
         return true;
-    showError(heading + codeText(CopyDescExp) + kCr + kCr
+    const QString failure = heading + codeText(CopyDescExp);
+    showError(failure + kCr + kCr
               + QStringLiteral("Upon exiting this message, Quorvel will implement some necessary cleanup.")
               + QStringLiteral(" You will immediately be notified if the cleanup was successful or how to proceed")
               + QStringLiteral(" if it was not."));
     // The transactions file holds only the selection now; the whole one comes back.
     if (copyRecordFile(allTrin(), trin, true) == recman::Ok) {
+        noteRecovery(failure, false);
         showInformation(QStringLiteral("The cleanup operation was successful. It is suggested that you retry this "
                                        "operation later.  You may continue to access your batch."));
         return false;
     }
-    showWarning(QStringLiteral("                                WARNING             WARNING               WARNING")
-                + kCr + kCr
-                + QStringLiteral("The cleanup operation was NOT successful and your batch is in a compromised state. "
-                                 "Please EXIT Quorvel Remote and take the following action immediately:")
-                + kCr + kCr + QStringLiteral("Copy the file ") + allTrin() + QStringLiteral(" to ") + trin
-                + QStringLiteral(".") + kCr + kCr
-                + QStringLiteral("If this is successful, you may retry your export operation. If you receive")
-                + QStringLiteral(" an error message when you attempt this copy operation, please contact NVX.Inc")
-                + QStringLiteral(" for assistance. DO NOT ATTEMPT TO ACCESS YOUR BATCH if the copy operation")
-                + QStringLiteral(" is unsuccessful."));
+    const QString compromised =
+        QStringLiteral("                                WARNING             WARNING               WARNING")
+        + kCr + kCr
+        + QStringLiteral("The cleanup operation was NOT successful and your batch is in a compromised state. "
+                         "Please EXIT Quorvel Remote and take the following action immediately:")
+        + kCr + kCr + QStringLiteral("Copy the file ") + allTrin() + QStringLiteral(" to ") + trin
+        + QStringLiteral(".") + kCr + kCr
+        + QStringLiteral("If this is successful, you may retry your export operation. If you receive")
+        + QStringLiteral(" an error message when you attempt this copy operation, please contact NVX.Inc")
+        + QStringLiteral(" for assistance. DO NOT ATTEMPT TO ACCESS YOUR BATCH if the copy operation")
+        + QStringLiteral(" is unsuccessful.");
+    showWarning(compromised);
+    noteRecovery(failure + kCr + compromised, true);
     return false;
 }
 
@@ -328,19 +351,22 @@ SelectedExport::Restore SelectedExport::restoreWholeBatch()
         result = refillFromAll() ? Restore::Refilled : Restore::Corrupted;
     }
     if (result == Restore::Corrupted) {
-        showError(QStringLiteral("                                WARNING             WARNING               WARNING")
-                  + kCr + kCr
-                  + QStringLiteral("An important cleanup operation did not finish successfully and as a result YOUR "
-                                   "BATCH IS CORRUPTED. Please take the following steps as soon as possible to repair "
-                                   "your batch. (DO NOT ACCESS THE EXISTING BATCH BEFORE COMPLETING THESE STEPS):")
-                  + kCr + kCr
-                  + QStringLiteral("Make note of the following instructions, close Quorvel Remote and then implement "
-                                   "the instructions.")
-                  + kCr + kCr + QStringLiteral("1) Delete the files ") + trin + QStringLiteral(" and ") + desc
-                  + QStringLiteral(".") + kCr + kCr + QStringLiteral("2) Rename the file ") + allTrin()
-                  + QStringLiteral(" as ") + trin + kCr + kCr + QStringLiteral("3) Rename the file ") + allDesc()
-                  + QStringLiteral(" as ") + desc + kCr + kCr + QStringLiteral("4) Restart Quorvel Remote.") + kCr + kCr
-                  + QStringLiteral("If you need assistance with this, please contact NVX, Inc."));
+        const QString corrupted =
+            QStringLiteral("                                WARNING             WARNING               WARNING")
+            + kCr + kCr
+            + QStringLiteral("An important cleanup operation did not finish successfully and as a result YOUR "
+                             "BATCH IS CORRUPTED. Please take the following steps as soon as possible to repair "
+                             "your batch. (DO NOT ACCESS THE EXISTING BATCH BEFORE COMPLETING THESE STEPS):")
+            + kCr + kCr
+            + QStringLiteral("Make note of the following instructions, close Quorvel Remote and then implement "
+                             "the instructions.")
+            + kCr + kCr + QStringLiteral("1) Delete the files ") + trin + QStringLiteral(" and ") + desc
+            + QStringLiteral(".") + kCr + kCr + QStringLiteral("2) Rename the file ") + allTrin()
+            + QStringLiteral(" as ") + trin + kCr + kCr + QStringLiteral("3) Rename the file ") + allDesc()
+            + QStringLiteral(" as ") + desc + kCr + kCr + QStringLiteral("4) Restart Quorvel Remote.") + kCr + kCr
+            + QStringLiteral("If you need assistance with this, please contact NVX, Inc.");
+        showError(corrupted);
+        noteRecovery(corrupted, true);
     }
     busyWait(500);
     reopenTables();

@@ -18,6 +18,8 @@
 //   4. .EXP replaces the batch: the transactions first, then the descriptions. When the
 //      second copy fails the first is undone from the .All copy.
 // Until step 4 the batch files are only read, so every earlier failure leaves them whole.
+// Every failure is shown and added to the recovery information ("LastBackup"), with "No
+// recovery is necessary." when it left the batch whole.
 // Every copy of a whole record file goes through the record manager (RecordFileOps.h).
 #pragma once
 

@@ -160,6 +160,8 @@ TEST_F(SelectedExportTest, EachFailureOfTheCopiesAndClonesLeavesTheBatchWhole)
         EXPECT_FALSE(exporter->prepare({QStringLiteral("4"), QStringLiteral("7")})) << c.name;
         setRecordFileOpsEngine(nullptr);
         EXPECT_EQ(prompts.texts(), QStringList{c.text}) << c.name;
+        EXPECT_TRUE(stored(QStringLiteral("LastBackup")).endsWith(c.text + QStringLiteral("\rNo recovery is necessary.")))
+            << c.name;
         expectWholeBatch();
     }
 }
@@ -291,6 +293,7 @@ TEST_F(SelectedExportTest, WhenNothingWorksTheRepairStepsAreShown)
     EXPECT_EQ(prompts.shown()[0].kind, MsgKind::Error);
     const QString text = prompts.texts()[0];
     EXPECT_TRUE(text.contains(QStringLiteral("YOUR BATCH IS CORRUPTED")));
+    EXPECT_TRUE(stored(QStringLiteral("LastBackup")).endsWith(text)) << "Batch Recovery Information shows the steps";
     EXPECT_TRUE(text.contains(QStringLiteral("2) Rename the file ") + dataDir + QStringLiteral("/TrinAB.All as ") + trin))
         << text.toStdString();
     EXPECT_TRUE(dm->Batch_.active()) << "the tables are open again";
