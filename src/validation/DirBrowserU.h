@@ -8,14 +8,15 @@
 // characters of the caption when it is shown:
 //   "Select a directory to rece", "Select the folder to which" (export),
 //   "Select the folder that con" (host location): choose a folder, with the printer
-//     controls and, for the export, the cut-off date and employee;
+//     controls and, for the export, the cut-off date and employee ("All" and the batch's
+//     employees; both hidden for an export of selected transactions);
 //   anything else: restore; the user is asked "Will the validation files need to be
 //     unzipped?" and Yes chooses archive mode, No folder mode.
 // Drives are the mounted file systems ("C:" local, "N:" network, platform/Drives.h).
 //
 // Folder OK: in archive mode the folder list gives way to the list of the folder's zip
 // files; choosing a folder succeeds (storing the audit printer when the printer list is in
-// use and changed); in folder mode the six validation files are copied to the target,
+// use and changed), except that an export refuses the root of a drive; in folder mode the six validation files are copied to the target,
 // the dialog staying open when they are missing or a copy fails. Archive OK unzips the
 // chosen archive into the target (through a work folder, the files replaced through the
 // record manager, RestoreSession.h) and closes the dialog. Cancel closes it without
