@@ -88,6 +88,14 @@ public:
     // The counter's position (1 to the record count).
     int scanPosition() const { return m_position; }
 
+    // The export joins once it is linked: the main window's export command and the
+    // review's preparation of selected transactions.
+    void setExportParts(std::function<void()> exportBatch, std::function<bool(const QStringList&)> prepare)
+    {
+        m_parts.exportBatch = std::move(exportBatch);
+        m_parts.prepareSelectedExport = std::move(prepare);
+    }
+
     // The result of the last review (for the callers of ShowBatchBitBtnClick).
     const TBVF::Result& lastResult() const { return m_lastResult; }
     // Tests and the program's modal runner reach the review window while it is open.

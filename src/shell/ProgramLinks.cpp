@@ -29,6 +29,7 @@
 #include "shell/BillingCodeLinks.h"
 #include "shell/DescriptionLinks.h"
 #include "shell/EntryLinks.h"
+#include "shell/ExportLinks.h"
 #include "shell/NotesLinks.h"
 #include "notes/CalRptU.h"
 #include "notes/NotesU.h"
@@ -711,6 +712,9 @@ void linkProgramParts(Startup& startup)
     linkBackups(startup, [batch] { return batch->tables.get(); });
     linkAutoShutdown(startup);
     linkViewExported(startup);
+    // The export's start and the review's export of selected transactions; without the
+    // export itself (an empty function) their commands stay disabled.
+    linkExport(startup, [batch] { return batch->tables.get(); }, ExportFunction{});
 
     // The settings dialog: made once at start-up, shown by the start-up check and by
     // File "&Settings".

@@ -134,24 +134,25 @@ void TDirBrowserForm::buildControls()
 
     ExportDateLabel = new QLabel(QStringLiteral("Export all transactions dated on or before"), this);
     named(ExportDateLabel, "ExportDateLabel");
-    ExportDateEdit = new TQVDateSpinEdit(this);
-    named(ExportDateEdit, "ExportDateEdit");
-    ExportDateEdit->setDate(clock().now().date());
+    ExportCutDate = new TQVDateSpinEdit(this);
+    named(ExportCutDate, "ExportCutDate");
+    ExportCutDate->setDate(clock().now().date());
+    // Room for a whole date with a four-digit year.
+    ExportCutDate->setMinimumWidth(ExportCutDate->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 24);
     EmployeeLabel = new QLabel(QStringLiteral("Employee"), this);
     named(EmployeeLabel, "EmployeeLabel");
-    EmployeeComboBox = new QComboBox(this);
-    named(EmployeeComboBox, "EmployeeComboBox");
-    EmployeeComboBox->setEditable(true);
-    EmployeeComboBox->setEditText(QStringLiteral("All"));
+    EmpCB = new QComboBox(this);
+    named(EmpCB, "EmpCB");
+    setEmployees({});
 
     PrintAuditCheckBox = new QCheckBox(QStringLiteral("Print export audit report"), this);
     named(PrintAuditCheckBox, "PrintAuditCheckBox");
     connect(PrintAuditCheckBox, &QCheckBox::clicked, this, [this] { PrintAuditCheckBoxClick(); });
     PrinterLabel = new QLabel(QStringLiteral("Choose printer"), this);
     named(PrinterLabel, "PrinterLabel");
-    PrinterComboBox = new QComboBox(this);
-    named(PrinterComboBox, "PrinterComboBox");
-    PrinterComboBox->setEnabled(false);
+    AvailPrintersCB = new QComboBox(this);
+    named(AvailPrintersCB, "AvailPrintersCB");
+    AvailPrintersCB->setEnabled(false);
 
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(DirOKBitBtn);
@@ -167,23 +168,23 @@ void TDirBrowserForm::buildControls()
     grid->addWidget(Label2, 3, 0, 1, 2);
     auto* exportRow = new QHBoxLayout;
     exportRow->addWidget(ExportDateLabel);
-    exportRow->addWidget(ExportDateEdit);
+    exportRow->addWidget(ExportCutDate);
     exportRow->addSpacing(12);
     exportRow->addWidget(EmployeeLabel);
-    exportRow->addWidget(EmployeeComboBox);
+    exportRow->addWidget(EmpCB);
     exportRow->addStretch();
     grid->addLayout(exportRow, 4, 0, 1, 2);
     auto* printerRow = new QHBoxLayout;
     printerRow->addWidget(PrintAuditCheckBox);
     printerRow->addSpacing(12);
     printerRow->addWidget(PrinterLabel);
-    printerRow->addWidget(PrinterComboBox, 1);
+    printerRow->addWidget(AvailPrintersCB, 1);
     grid->addLayout(printerRow, 5, 0, 1, 2);
     grid->setRowStretch(1, 1);
     grid->setColumnStretch(0, 1);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{ExportDateLabel, ExportDateEdit, EmployeeLabel, EmployeeComboBox,
-                                                      PrintAuditCheckBox, PrinterLabel, PrinterComboBox})
+    for (QWidget* w : std::initializer_list<QWidget*>{ExportDateLabel, ExportCutDate, EmployeeLabel, EmpCB,
+                                                      PrintAuditCheckBox, PrinterLabel, AvailPrintersCB})
         w->hide();
     resize(480, 400);
 }
@@ -193,6 +194,19 @@ void TDirBrowserForm::fillDrives()
     DriveComboBox1->clear();
     for (const DriveRoot& d : mountedDrives())
         DriveComboBox1->addItem(QString(d.letter) + QStringLiteral(": ") + d.root, d.root);
+}
+
+void TDirBrowserForm::setEmployees(const QStringList& codes)
+{
+    EmpCB->clear();
+    EmpCB->addItem(QStringLiteral("All"));
+    EmpCB->addItems(codes);
+    EmpCB->setCurrentIndex(0);
+}
+
+QString TDirBrowserForm::employee() const
+{
+    return EmpCB->currentIndex() > 0 ? EmpCB->currentText().trimmed() : QString();
 }
 
 void TDirBrowserForm::placeAt(const QPoint& topLeft)
@@ -310,8 +324,8 @@ void TDirBrowserForm::FormShow()
                      : Mode::Folder;
         Label2->setVisible(!Label2->text().isEmpty());
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{ExportDateLabel, ExportDateEdit, EmployeeLabel, EmployeeComboBox})
-        w->setVisible(m_exportMode);
+    for (QWidget* w : std::initializer_list<QWidget*>{ExportDateLabel, ExportCutDate, EmployeeLabel, EmpCB})
+        w->setVisible(m_exportMode && m_offerCutoff);
     // 3. The printer controls of the folder chooser.
     if (m_mode == Mode::ChooseFolder)
         setUpPrinters();
@@ -321,19 +335,19 @@ void TDirBrowserForm::FormShow()
 
 void TDirBrowserForm::setUpPrinters()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{PrintAuditCheckBox, PrinterLabel, PrinterComboBox})
+    for (QWidget* w : std::initializer_list<QWidget*>{PrintAuditCheckBox, PrinterLabel, AvailPrintersCB})
         w->show();
     checkpoint(QStringLiteral("Checking for Windows printers."));
     m_storedPrinter = ReadPrinterSetting(QStringLiteral("APRINTER"));
     checkpoint(QStringLiteral("Quorvel shows default printer as ") + m_storedPrinter);
-    PrinterComboBox->setEnabled(PrintAuditCheckBox->isChecked());
+    AvailPrintersCB->setEnabled(PrintAuditCheckBox->isChecked());
     const QStringList& printers = windowsPrinterList();
     checkpoint(QStringLiteral("List of ") + QString::number(printers.size()) + QStringLiteral(" printers received from Windows"));
-    PrinterComboBox->clear();
-    PrinterComboBox->addItems(printers);
-    PrinterComboBox->addItem(kPrintToFile);
-    const int stored = PrinterComboBox->findText(m_storedPrinter, Qt::MatchExactly);
-    PrinterComboBox->setCurrentIndex(stored >= 0 ? stored : 0);
+    AvailPrintersCB->clear();
+    AvailPrintersCB->addItems(printers);
+    AvailPrintersCB->addItem(kPrintToFile);
+    const int stored = AvailPrintersCB->findText(m_storedPrinter, Qt::MatchExactly);
+    AvailPrintersCB->setCurrentIndex(stored >= 0 ? stored : 0);
 }
 
 void TDirBrowserForm::changeEvent(QEvent* event)
@@ -370,7 +384,7 @@ void TDirBrowserForm::DriveComboBox1Change()
     }
     // The export's cut-off date follows the choice of drive.
     if (m_exportMode)
-        ExportDateEdit->setFocus(Qt::OtherFocusReason);
+        ExportCutDate->setFocus(Qt::OtherFocusReason);
 }
 
 void TDirBrowserForm::DriveComboBox1Exit()
@@ -444,7 +458,7 @@ void TDirBrowserForm::reject()
 
 void TDirBrowserForm::CancelBitBtnClick() { finish(false); }
 
-void TDirBrowserForm::PrintAuditCheckBoxClick() { PrinterComboBox->setEnabled(PrintAuditCheckBox->isChecked()); }
+void TDirBrowserForm::PrintAuditCheckBoxClick() { AvailPrintersCB->setEnabled(PrintAuditCheckBox->isChecked()); }
 
 void TDirBrowserForm::DirOKBitBtnClick()
 {
@@ -453,8 +467,14 @@ void TDirBrowserForm::DirOKBitBtnClick()
         showArchiveList();
         return;
     case Mode::ChooseFolder:
-        if (PrinterComboBox->isEnabled() && PrinterComboBox->currentText() != m_storedPrinter)
-            WritePrinterSetting(QStringLiteral("APRINTER"), PrinterComboBox->currentText());
+        // An export may not go to the root of a drive; the user chooses again.
+        if (m_exportMode && isDriveRoot(directory())) {
+            showMessage(MsgKind::Error, QStringLiteral("You may not export a batch to the root directory of a drive."));
+            DirectoryListBox1->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (AvailPrintersCB->isEnabled() && AvailPrintersCB->currentText() != m_storedPrinter)
+            WritePrinterSetting(QStringLiteral("APRINTER"), AvailPrintersCB->currentText());
         finish(true);
         return;
     case Mode::Folder:

@@ -8,14 +8,15 @@
 // characters of the caption when it is shown:
 //   "Select a directory to rece", "Select the folder to which" (export),
 //   "Select the folder that con" (host location): choose a folder, with the printer
-//     controls and, for the export, the cut-off date and employee;
+//     controls and, for the export, the cut-off date and employee ("All" and the batch's
+//     employees; both hidden for an export of selected transactions);
 //   anything else: restore; the user is asked "Will the validation files need to be
 //     unzipped?" and Yes chooses archive mode, No folder mode.
 // Drives are the mounted file systems ("C:" local, "N:" network, platform/Drives.h).
 //
 // Folder OK: in archive mode the folder list gives way to the list of the folder's zip
 // files; choosing a folder succeeds (storing the audit printer when the printer list is in
-// use and changed); in folder mode the six validation files are copied to the target,
+// use and changed), except that an export refuses the root of a drive; in folder mode the six validation files are copied to the target,
 // the dialog staying open when they are missing or a copy fails. Archive OK unzips the
 // chosen archive into the target (through a work folder, the files replaced through the
 // record manager, RestoreSession.h) and closes the dialog. Cancel closes it without
@@ -25,6 +26,7 @@
 #include <QDialog>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QCheckBox;
@@ -68,6 +70,12 @@ public:
     Mode mode() const { return m_mode; }
     // Chosen by the export's captions.
     bool exportMode() const { return m_exportMode; }
+    // The export of selected transactions offers no cut-off date and no employee.
+    void setOfferCutoff(bool on) { m_offerCutoff = on; }
+    // The export's employee list: "All" first, then `codes`.
+    void setEmployees(const QStringList& codes);
+    // The chosen employee's code; empty for "All".
+    QString employee() const;
 
     // The mode a caption chooses: ChooseFolder, or nothing for the restore (which asks).
     static std::optional<Mode> modeOfCaption(const QString& caption);
@@ -83,11 +91,11 @@ public:
     QLabel* ZipFileLabel = nullptr;      // the selected archive
     QLabel* Label2 = nullptr;            // the target directory
     QLabel* ExportDateLabel = nullptr;
-    TQVDateSpinEdit* ExportDateEdit = nullptr;
+    TQVDateSpinEdit* ExportCutDate = nullptr; // "Export all transactions dated on or before"
     QLabel* EmployeeLabel = nullptr;
-    QComboBox* EmployeeComboBox = nullptr;
+    QComboBox* EmpCB = nullptr;               // "All" and the batch's employees
     QLabel* PrinterLabel = nullptr;
-    QComboBox* PrinterComboBox = nullptr;
+    QComboBox* AvailPrintersCB = nullptr;     // the printers, then "Print to file"
     QCheckBox* PrintAuditCheckBox = nullptr;
 
     // ---- handlers
@@ -133,6 +141,7 @@ private:
     bool m_diagnostics = false;
     bool m_success = false;
     bool m_exportMode = false;
+    bool m_offerCutoff = true;
     Mode m_mode = Mode::ChooseFolder;
     int m_driveIndex = -1; // the drive last shown
 };

@@ -68,8 +68,8 @@ protected:
     QStringList printerItems(const TDirBrowserForm& f) const
     {
         QStringList items;
-        for (int i = 0; i < f.PrinterComboBox->count(); ++i)
-            items << f.PrinterComboBox->itemText(i);
+        for (int i = 0; i < f.AvailPrintersCB->count(); ++i)
+            items << f.AvailPrintersCB->itemText(i);
         return items;
     }
 
@@ -105,17 +105,17 @@ TEST_F(DirBrowserTest, TheFolderChooserShowsThePrintersAndStoresAChangedChoice)
     auto f = browser(kHostCaption, folders + QStringLiteral("/host"));
     EXPECT_EQ(f->mode(), TDirBrowserForm::Mode::ChooseFolder);
     EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join('|').toStdString();
-    EXPECT_TRUE(f->PrinterComboBox->isVisible());
+    EXPECT_TRUE(f->AvailPrintersCB->isVisible());
     EXPECT_TRUE(f->PrintAuditCheckBox->isVisible());
-    EXPECT_FALSE(f->ExportDateEdit->isVisible()) << "the host location hides the export controls";
+    EXPECT_FALSE(f->ExportCutDate->isVisible()) << "the host location hides the export controls";
     EXPECT_FALSE(f->FileListBox1->isVisible());
     EXPECT_EQ(printerItems(*f), (QStringList{"Laser", "Inkjet", "on Desk", "Print to file"}));
-    EXPECT_EQ(f->PrinterComboBox->currentText(), QStringLiteral("Inkjet"));
-    EXPECT_FALSE(f->PrinterComboBox->isEnabled());
+    EXPECT_EQ(f->AvailPrintersCB->currentText(), QStringLiteral("Inkjet"));
+    EXPECT_FALSE(f->AvailPrintersCB->isEnabled());
     EXPECT_EQ(f->directory(), folders + QStringLiteral("/host"));
 
     // The list unused: whatever it shows, the stored printer stays.
-    f->PrinterComboBox->setCurrentIndex(0);
+    f->AvailPrintersCB->setCurrentIndex(0);
     f->setDirectory(chosen);
     f->DirOKBitBtn->click();
     EXPECT_TRUE(f->success());
@@ -125,12 +125,12 @@ TEST_F(DirBrowserTest, TheFolderChooserShowsThePrintersAndStoresAChangedChoice)
 
     // The list in use and changed: the choice is stored.
     auto g = browser(kExportCaption, chosen);
-    EXPECT_TRUE(g->ExportDateEdit->isVisible());
-    EXPECT_TRUE(g->EmployeeComboBox->isVisible());
-    EXPECT_EQ(g->EmployeeComboBox->currentText(), QStringLiteral("All"));
+    EXPECT_TRUE(g->ExportCutDate->isVisible());
+    EXPECT_TRUE(g->EmpCB->isVisible());
+    EXPECT_EQ(g->EmpCB->currentText(), QStringLiteral("All"));
     g->PrintAuditCheckBox->click();
-    EXPECT_TRUE(g->PrinterComboBox->isEnabled());
-    g->PrinterComboBox->setCurrentIndex(3);
+    EXPECT_TRUE(g->AvailPrintersCB->isEnabled());
+    g->AvailPrintersCB->setCurrentIndex(3);
     g->DirOKBitBtn->click();
     EXPECT_EQ(ReadPrinterSetting(QStringLiteral("APRINTER")), QStringLiteral("Print to file"));
 }
@@ -139,7 +139,7 @@ TEST_F(DirBrowserTest, AStoredPrinterNoLongerInstalledGivesTheFirst)
 {
     ASSERT_TRUE(WritePrinterSetting(QStringLiteral("APRINTER"), QStringLiteral("Gone")));
     auto f = browser(kHostCaption, folders);
-    EXPECT_EQ(f->PrinterComboBox->currentText(), QStringLiteral("Laser"));
+    EXPECT_EQ(f->AvailPrintersCB->currentText(), QStringLiteral("Laser"));
     f->CancelBitBtn->click();
     EXPECT_FALSE(f->success());
 }
@@ -185,7 +185,7 @@ TEST_F(DirBrowserTest, RestoreFromAFolderWantsAllSixFiles)
     f.show();
     EXPECT_EQ(f.windowTitle(), kDefaultCaption);
     EXPECT_EQ(f.mode(), TDirBrowserForm::Mode::Folder);
-    EXPECT_FALSE(f.PrinterComboBox->isVisible());
+    EXPECT_FALSE(f.AvailPrintersCB->isVisible());
     EXPECT_TRUE(f.Label2->isVisible());
 
     f.DirOKBitBtn->click();
