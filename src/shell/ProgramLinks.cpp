@@ -27,6 +27,7 @@
 #include "shell/Diagnostics.h"
 #include "shell/BatchReviewLinks.h"
 #include "shell/BillingCodeLinks.h"
+#include "shell/DayPictureLinks.h"
 #include "shell/DescriptionLinks.h"
 #include "shell/EntryLinks.h"
 #include "shell/NotesLinks.h"
@@ -44,6 +45,7 @@
 #include "shell/SpellingLinks.h"
 #include "shell/WsidNmU.h"
 #include "shell/QvwApplication.h"
+#include "shell/RecentLinks.h"
 #include "shell/Startup.h"
 #include "shell/ViewLinks.h"
 #include "users/CompanionStarter.h"
@@ -508,7 +510,9 @@ void linkEntry(Startup& startup, BatchLink* b, ValidationLink* v)
         review.printBatch = [&main] { main.Print1Click(); };
         review.otherUserDescription = [] { return remoteUsers().ViewedUser; };
         review.returnToOwnBatch = [users] { users->Returntomybatch1Click(); };
-        installBatchReviewLinks(main, *entry, std::move(review));
+        installDayPicture(review, main, *entry);
+        BatchReviewLinks* reviewLinks = installBatchReviewLinks(main, *entry, std::move(review));
+        connectDayPictureButton(main, *reviewLinks);
         // The code lists are loaded after the screen was first laid out: the boxes take them.
         std::function<void()> loadCodes = main.hooks().setUpElectronicBilling;
         main.hooks().setUpElectronicBilling = [loadCodes, entry] {
@@ -706,6 +710,7 @@ void linkProgramParts(Startup& startup)
     linkPrinting(startup, batch, validation);
     linkSpelling(startup, validation);
     linkNotes(startup);
+    linkRecent(startup);
     linkViews(startup);
     linkBackups(startup, [batch] { return batch->tables.get(); });
     linkAutoShutdown(startup);
