@@ -453,6 +453,14 @@ void TBVF::fillGrid()
     showTotals(lastDate);
 }
 
+void TBVF::comeIntoView()
+{
+    m_context.forDayPicture = false;
+    place();
+    raise();
+    activateWindow();
+}
+
 void TBVF::refreshRows(std::uint32_t autoInc)
 {
     try {

@@ -127,6 +127,9 @@ public:
     const review::Totals& totals() const { return m_totals; }
     // Opened by the main window's Day Picture button (see Context::forDayPicture).
     bool openedForDayPicture() const { return m_context.forDayPicture; }
+    // Opened out of sight for the day picture: the window takes its ordinary place, now
+    // that the user goes on in it.
+    void comeIntoView();
     // How clients are identified in the grid now.
     review::Identify identify() const { return m_identify; }
     // The rows read again from the batch (after the day picture changed a transaction),

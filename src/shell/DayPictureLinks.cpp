@@ -89,6 +89,8 @@ void runDayPicture(TForm1& main, EntryLinks& entry, bool& showing, const QDate& 
         review->BitBtnExitClick();
         break;
     case TTimeGridF::Exit::BatchView:
+        if (review->openedForDayPicture())
+            review->comeIntoView();
         break;
     case TTimeGridF::Exit::Edit:
         review->refreshRows(result.autoInc);
@@ -96,6 +98,8 @@ void runDayPicture(TForm1& main, EntryLinks& entry, bool& showing, const QDate& 
         break;
     case TTimeGridF::Exit::Changed:
         review->refreshRows(result.autoInc);
+        if (review->openedForDayPicture())
+            review->comeIntoView();
         break;
     }
 }

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTextEdit>
 #include <memory>
 
@@ -70,6 +71,10 @@ void EntryLinks::takeRecentMatter(const QString& clientCode, const QString& clie
     m_main.AltId->setText(altId);
     m_main.LabelCaseDesc->setText(caseDescription);
     m_main.LabelDummyReceptor->setText(caseMark);
+    // The stored values keep their padding: the fields show them from their start.
+    for (QLineEdit* field : std::initializer_list<QLineEdit*>{m_main.ClientCode, m_main.ClientName, m_main.CaseSuffix,
+                                                             m_main.AltId})
+        field->setCursorPosition(0);
 }
 
 void updateRecentList(RecentLink& link, const entry::EntryState& s)

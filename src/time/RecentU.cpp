@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <algorithm>
 
 namespace qvw::timeaids {
 
@@ -72,7 +73,7 @@ TRecentF::TRecentF(RecentList& list, QWidget* parent) : QDialog(parent), m_list(
 
     m_designWidth = kDesignWidth * screenDpi() / kDesignDpi;
     const int margin = 6;
-    const int groupHeight = 46;
+    const int groupHeight = std::max(46, RadioGroup1->sizeHint().height());
     RadioGroup1->setGeometry(margin, margin, m_designWidth - 2 * margin - 190, groupHeight);
     BitBtnOK->setGeometry(m_designWidth - margin - 184, margin + 14, 88, 28);
     BitBtnExit->setGeometry(m_designWidth - margin - 90, margin + 14, 88, 28);

@@ -336,6 +336,13 @@ void TTimeGridF::buildControls()
 void TTimeGridF::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // The batch view of the main window's button stands out of sight: the picture is
+    // placed on the screen, not over it.
+    if (const QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        if (!area.contains(frameGeometry()))
+            move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+    }
     if (m_selected >= 0)
         selectSegment(m_selected, false);
 }
@@ -509,7 +516,6 @@ void TTimeGridF::layoutCalendar()
         const int scale = m_settings.scale;
         const int height = scale * m_axis.quarterRows;
         const int blockWidth = m_dpi120 ? 365 : 292;
-        const int shift = m_dpi120 ? 85 : 68;
 
         // Blocks in clock order.
         std::vector<DaySegment*> clockOrder;
@@ -575,11 +581,12 @@ void TTimeGridF::layoutCalendar()
             const BlockGeometry& g = geometry[i];
             block->setGeometry(g.left, g.top, g.width, g.height);
             block->show();
-            if (g.front)
-                block->raise();
             m_blocks[index] = block;
         }
-        (void)shift;
+        // Shifted blocks come to the front once every block is placed.
+        for (std::size_t i = 0; i < clockOrder.size(); ++i)
+            if (geometry[i].front)
+                m_blocks[static_cast<std::size_t>(clockOrder[i] - m_data.segments.data())]->raise();
         colourBlocks();
     } catch (const std::exception&) {
         showError(supportText(QStringLiteral("Unable to calculate calendar display.")));

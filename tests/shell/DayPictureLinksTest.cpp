@@ -84,6 +84,7 @@ protected:
                 review->FormShow();
                 // Day-picture mode presses the day picture button once the program is idle.
                 QApplication::processEvents();
+                reviewInView = !review->openedForDayPicture();
                 if (onReview)
                     onReview(*review);
                 return review->result().edit ? int(QDialog::Accepted) : int(QDialog::Rejected);
@@ -156,6 +157,7 @@ protected:
 
     BatchReviewLinks* reviewLinks = nullptr;
     bool reviewOpened = false;
+    bool reviewInView = false; // the batch view of the main window's button came into sight
     int picturesShown = 0;
     QString adjustLabel;
     std::function<void(TBVF&)> onReview;
@@ -299,6 +301,8 @@ TEST_F(DayPictureLinksTest, RemovingAllSegmentsKeepsThePictureOpenAndTheHours)
         t.BitBtnSave->click();
     };
     w->BitBtnTime->click();
+    // "Batch &View" brings the batch view, opened out of sight, to its place.
+    EXPECT_TRUE(reviewInView);
     EXPECT_TRUE(storedSegments(1).empty());
     EXPECT_EQ(storedSegments(2).size(), 1u);
     EXPECT_DOUBLE_EQ(storedHours(1), 1.5);
