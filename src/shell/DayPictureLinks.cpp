@@ -9,11 +9,16 @@
 #include "shell/EntryLinks.h"
 #include "shell/ProgramEnd.h"
 #include "shell/QVWREMU.h"
+#include "entry/QVNumericSpinEditU.h"
 #include "shell/Settings.h"
 #include "time/DaySegmentStore.h"
+#include "time/StartStopChecks.h"
+#include "time/TAdj2U.h"
+#include "time/TimeAdjU.h"
 #include "time/TimeGridU.h"
 
 #include <QApplication>
+#include <QTimeEdit>
 #include <QTimer>
 #include <exception>
 #include <memory>
@@ -117,6 +122,81 @@ void connectDayPictureButton(TForm1& main, BatchReviewLinks& review)
 {
     BatchReviewLinks* links = &review;
     main.connectCommand(QStringLiteral("BitBtnTime"), [links] { links->ShowBatchBitBtnClick(true); });
+}
+
+void installStartStopChecks(TForm1& main, EntryLinks& entry)
+{
+    entry::SaveHooks hooks = entry.laterSaveHooks();
+    hooks.startStopChecks = [&main, &entry](entry::EntryState& s) {
+        using namespace timeaids;
+        StartStopInput in;
+        in.editing = s.editing;
+        in.newSegmentStarted = newSegmentStartedSource() && newSegmentStartedSource()();
+        in.Time1 = s.Time1;
+        in.Time2 = s.Time2;
+        in.Hours = s.Hours;
+        in.rndLimit = main.choice(QStringLiteral("RndLimit")).current();
+        in.now = clock().now().time();
+        // The earlier segments of the transaction being changed.
+        if (s.editing) {
+            if (TQVWDataMod* dm = main.dataModule()) {
+                try {
+                    bool ok = false;
+                    const int sequence =
+                        dm->Batch_.field(QStringLiteral("SequenceNumber")).asString().trimmed().toInt(&ok);
+                    if (ok)
+                        in.floatTotalTime = double(DaySegmentStore(*dm).totalTicks(sequence)) / 10000.0;
+                } catch (const std::exception&) {
+                    in.floatTotalTime = 0;
+                }
+            }
+        }
+        StartStopPorts ports;
+        ports.askAdjustment = [&main](const QString& label, bool stopAllowed) -> std::optional<TimeAdjustChoice> {
+            TTimeAdjF dialog(label, stopAllowed, &main);
+            if (execModal(dialog) != QDialog::Accepted)
+                return std::nullopt;
+            return dialog.choice();
+        };
+        ports.askNoStop = [&main](const QString& insert) -> std::optional<NoStopChoice> {
+            TTAdj2F dialog(insert, &main);
+            if (execModal(dialog) != QDialog::Accepted)
+                return std::nullopt;
+            return dialog.choice();
+        };
+        ports.changeHours = [&main, &entry](const QString& hours) {
+            // As when the hours are typed: billable hours and the amount follow.
+            main.Hours->setText(hours.trimmed().rightJustified(8));
+            entry.fieldExit(entry::EntryControl::Hours);
+            return true;
+        };
+        const StartStopResult r = runStartStopChecks(in, ports);
+        s.Time1 = r.Time1;
+        s.Time2 = r.Time2;
+        for (auto [picker, text] : {std::pair{main.Time1, r.Time1}, std::pair{main.Time2, r.Time2}})
+            if (const std::optional<QTime> t = pickerTime(text))
+                picker->setTime(*t);
+        if (r.enableTime2)
+            main.Time2->setEnabled(true);
+        QWidget* focus = nullptr;
+        switch (r.focus) {
+        case StartStopFocus::Time1:
+            focus = main.Time1;
+            break;
+        case StartStopFocus::Time2:
+            focus = main.Time2;
+            break;
+        case StartStopFocus::Hours:
+            focus = main.Hours;
+            break;
+        case StartStopFocus::None:
+            break;
+        }
+        if (focus && focus->isEnabled())
+            focus->setFocus(Qt::OtherFocusReason);
+        return r.proceed;
+    };
+    entry.setLaterSaveHooks(std::move(hooks));
 }
 
 } // namespace qvw

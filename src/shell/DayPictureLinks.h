@@ -20,5 +20,8 @@ struct BatchReviewParts;
 void installDayPicture(BatchReviewParts& parts, TForm1& main, EntryLinks& entry);
 // The main window's "Day Pict&ure" button.
 void connectDayPictureButton(TForm1& main, BatchReviewLinks& review);
+// The start and stop checks of the save (TTimeAdjF, TTAdj2F), once the review links have
+// set the save's later hooks.
+void installStartStopChecks(TForm1& main, EntryLinks& entry);
 
 } // namespace qvw

@@ -513,6 +513,7 @@ void linkEntry(Startup& startup, BatchLink* b, ValidationLink* v)
         installDayPicture(review, main, *entry);
         BatchReviewLinks* reviewLinks = installBatchReviewLinks(main, *entry, std::move(review));
         connectDayPictureButton(main, *reviewLinks);
+        installStartStopChecks(main, *entry);
         // The code lists are loaded after the screen was first laid out: the boxes take them.
         std::function<void()> loadCodes = main.hooks().setUpElectronicBilling;
         main.hooks().setUpElectronicBilling = [loadCodes, entry] {

@@ -178,6 +178,14 @@ QString elapsedDuration(double hours);
 // TTimeAdjF's label.
 QString timeAdjustmentLabel(const QString& duration, const QString& hours);
 
+// TTimeAdjF's choices, in the order shown.
+enum class TimeAdjustChoice {
+    ChangeHours = 0, // "Change the hours, leaving the start and stop time as they are"
+    ChangeStop = 1,  // "Change the stop time, leaving the hours as they are"
+    OwnChanges = 2,  // "Allow me to make my own changes"
+    SaveAsIs = 3,    // "Save this transaction as is"
+};
+
 // The batch record's figures that a change of hours rewrites.
 struct TransactionFigures {
     double actualHours = 0, actualAmount = 0, billableHours = 0, billableAmount = 0;

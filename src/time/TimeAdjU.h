@@ -4,6 +4,8 @@
 // segment was changed, and by the save's start and stop checks.
 #pragma once
 
+#include "time/DayPicture.h"
+
 #include <QDialog>
 
 class QGroupBox;
@@ -12,14 +14,6 @@ class QPushButton;
 class QRadioButton;
 
 namespace qvw::timeaids {
-
-// The choices, in the order shown.
-enum class TimeAdjustChoice {
-    ChangeHours = 0, // "Change the hours, leaving the start and stop time as they are"
-    ChangeStop = 1,  // "Change the stop time, leaving the hours as they are"
-    OwnChanges = 2,  // "Allow me to make my own changes"
-    SaveAsIs = 3,    // "Save this transaction as is"
-};
 
 class TTimeAdjF : public QDialog {
     Q_OBJECT
