@@ -33,7 +33,7 @@ using timeaids::TTimeF;
 using timeaids::TTimeGridF;
 
 // A fee of `hours` at 200.00 dated 2 March 2026 for ACME case 1, billable the same.
-QByteArray dayFee(int sequence, double hours, const char* date = "460302")
+QByteArray dayFee(int sequence, double hours, const char* date = "460302", double billableAmount = -1)
 {
     QByteArray r(RemBatch::RecordLength, ' ');
     r.replace(0, 4, QByteArray(4, '\0'));
@@ -52,7 +52,7 @@ QByteArray dayFee(int sequence, double hours, const char* date = "460302")
     setFieldPacked(r, RemBatch::ActualHours, hours);
     setFieldPacked(r, RemBatch::BillableHours, hours);
     setFieldPacked(r, RemBatch::ActualAmount, hours * 200);
-    setFieldPacked(r, RemBatch::BillableAmount, hours * 200);
+    setFieldPacked(r, RemBatch::BillableAmount, billableAmount < 0 ? hours * 200 : billableAmount);
     setFieldText(r, RemBatch::SequenceNumber, QString::number(sequence).rightJustified(8));
     const QDate d = QVFileDateToDate(QLatin1String(date), true);
     QByteArray raw(4, '\0');
@@ -112,11 +112,11 @@ protected:
     }
 
     // Fees 1 (1.50 h) and 2 (2.00 h) of 2 March with segments, fee 3 of 3 March without.
-    void openDay(std::vector<QByteArray> segments)
+    void openDay(std::vector<QByteArray> segments, double secondBillableAmount = -1)
     {
         ASSERT_NO_FATAL_FAILURE(openBatch(0));
         dm.Batch_.cancel();
-        insertRecords(trin, {dayFee(1, 1.5), dayFee(2, 2.0), dayFee(3, 1.0, "460303")});
+        insertRecords(trin, {dayFee(1, 1.5), dayFee(2, 2.0, "460302", secondBillableAmount), dayFee(3, 1.0, "460303")});
         std::vector<QByteArray> lines{descRecord(QString::number(1).rightJustified(8), QStringLiteral("0"),
                                                  QStringLiteral("Patent review")),
                                       descRecord(QString::number(2).rightJustified(8), QStringLiteral("0"),
@@ -153,6 +153,24 @@ protected:
             if (fieldTrimmed(r, RemBatch::SequenceNumber) == QString::number(sequence))
                 return fieldPacked(r, field);
         return -1;
+    }
+
+    // Fee 2 was written up to 500.00: the change of hours after deleting its only segment
+    // asks first; Cancel leaves its figures, OK sets the actual values and the billable ones.
+    void deleteWrittenUpSegment(bool proceed)
+    {
+        onPicture = [](TTimeGridF& p) { p.ChangeTimesClick(); };
+        onTimes = [](TTimeF& times) {
+            times.setChoice(1);
+            times.BitBtnSave->click();
+        };
+        prompts.answer(proceed ? BtnOk : BtnCancel);
+        w->BitBtnTime->click();
+        ASSERT_EQ(prompts.texts().size(), 1);
+        EXPECT_TRUE(prompts.texts()[0].startsWith(QStringLiteral("This transaction has been written up or written down.")));
+        EXPECT_TRUE(storedSegments(2).empty());
+        EXPECT_DOUBLE_EQ(storedHours(2), proceed ? 0.25 : 2.0);
+        EXPECT_DOUBLE_EQ(storedHours(2, RemBatch::BillableAmount), proceed ? 50.0 : 500.0);
     }
 
     BatchReviewLinks* reviewLinks = nullptr;
@@ -282,6 +300,18 @@ TEST_F(DayPictureLinksTest, DeletingTheOnlySegmentWithRecalculationLeavesOneUnit
         if (fieldTrimmed(r, RemBatchD::SequenceNumber) == QStringLiteral("2"))
             ++lines;
     EXPECT_EQ(lines, 1);
+}
+
+TEST_F(DayPictureLinksTest, WrittenUpTransactionKeepsItsFiguresOnCancel)
+{
+    openDay({segmentRecord(2, QTime(9, 30), QTime(11, 0), 1)}, 500.0);
+    deleteWrittenUpSegment(false);
+}
+
+TEST_F(DayPictureLinksTest, WrittenUpTransactionTakesTheNewHoursOnOk)
+{
+    openDay({segmentRecord(2, QTime(9, 30), QTime(11, 0), 1)}, 500.0);
+    deleteWrittenUpSegment(true);
 }
 
 TEST_F(DayPictureLinksTest, RemovingAllSegmentsKeepsThePictureOpenAndTheHours)
