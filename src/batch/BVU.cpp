@@ -453,6 +453,26 @@ void TBVF::fillGrid()
     showTotals(lastDate);
 }
 
+void TBVF::comeIntoView()
+{
+    m_context.forDayPicture = false;
+    place();
+    raise();
+    activateWindow();
+}
+
+void TBVF::refreshRows(std::uint32_t autoInc)
+{
+    try {
+        fillGrid();
+    } catch (const std::exception& e) {
+        showError(QStringLiteral("Unable to display batch. \r") + failureText(e));
+        return;
+    }
+    if (const int row = rowOfAutoInc(autoInc); row >= 0)
+        selectRow(row);
+}
+
 void TBVF::applyIdentify()
 {
     const bool clientCase = m_identify == Identify::ClientCase;

@@ -125,6 +125,16 @@ public:
     void selectRow(int row);
     void selectRange(int first, int last);
     const review::Totals& totals() const { return m_totals; }
+    // Opened by the main window's Day Picture button (see Context::forDayPicture).
+    bool openedForDayPicture() const { return m_context.forDayPicture; }
+    // Opened out of sight for the day picture: the window takes its ordinary place, now
+    // that the user goes on in it.
+    void comeIntoView();
+    // How clients are identified in the grid now.
+    review::Identify identify() const { return m_identify; }
+    // The rows read again from the batch (after the day picture changed a transaction),
+    // with the transaction of record number `autoInc` selected when it is there.
+    void refreshRows(std::uint32_t autoInc);
 
     // ---- handlers
     // Fills the grid and the totals (once, at the first showing).

@@ -428,7 +428,9 @@ void EntryLinks::fieldEntered(QWidget* field)
         billingRequirementPastClient();
         fillList(combo);
     } else if (combo) {
-        fillList(combo);
+        // The recently used list may be offered in place of the field's own list.
+        if (!caseSelectionEntered || !caseSelectionEntered(field))
+            fillList(combo);
     } else if (field == w.Hours || field == w.Rate || field == w.Amount) {
         amountFieldEntered(field);
     } else if (field == w.BillableAmount) {

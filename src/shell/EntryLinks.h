@@ -212,6 +212,15 @@ public:
     // empties the notes window. Set by the notes links (empty while they are absent).
     std::function<void()> employeeEntered;
     std::function<void()> notesCleared;
+    // A case-selection field was entered (the recently used list shows itself there);
+    // true when that list is offered in place of the field's own drop-down list. Set by
+    // the recent list's links (empty while they are absent).
+    std::function<bool(QWidget* field)> caseSelectionEntered;
+    // A matter chosen from the recently used list: the screen cleared as "&Clear" clears
+    // it, then the client, case, alternate identifier and the case's labels filled in as
+    // given, without validation (RecentLinks.cpp).
+    void takeRecentMatter(const QString& clientCode, const QString& clientName, const QString& caseSuffix,
+                          const QString& caseDescription, const QString& altId, const QString& caseMark);
 
     // With "Auto Exit" on: the text of `field` has reached its maximum length with the
     // caret at the end.

@@ -27,6 +27,7 @@
 #include "shell/Diagnostics.h"
 #include "shell/BatchReviewLinks.h"
 #include "shell/BillingCodeLinks.h"
+#include "shell/DayPictureLinks.h"
 #include "shell/DescriptionLinks.h"
 #include "shell/EntryLinks.h"
 #include "shell/ExportLinks.h"
@@ -45,6 +46,7 @@
 #include "shell/SpellingLinks.h"
 #include "shell/WsidNmU.h"
 #include "shell/QvwApplication.h"
+#include "shell/RecentLinks.h"
 #include "shell/Startup.h"
 #include "shell/ViewLinks.h"
 #include "shell/ViewExportedLinks.h"
@@ -510,7 +512,10 @@ void linkEntry(Startup& startup, BatchLink* b, ValidationLink* v)
         review.printBatch = [&main] { main.Print1Click(); };
         review.otherUserDescription = [] { return remoteUsers().ViewedUser; };
         review.returnToOwnBatch = [users] { users->Returntomybatch1Click(); };
-        installBatchReviewLinks(main, *entry, std::move(review));
+        installDayPicture(review, main, *entry);
+        BatchReviewLinks* reviewLinks = installBatchReviewLinks(main, *entry, std::move(review));
+        connectDayPictureButton(main, *reviewLinks);
+        installStartStopChecks(main, *entry);
         // The code lists are loaded after the screen was first laid out: the boxes take them.
         std::function<void()> loadCodes = main.hooks().setUpElectronicBilling;
         main.hooks().setUpElectronicBilling = [loadCodes, entry] {
@@ -708,6 +713,7 @@ void linkProgramParts(Startup& startup)
     linkPrinting(startup, batch, validation);
     linkSpelling(startup, validation);
     linkNotes(startup);
+    linkRecent(startup);
     linkViews(startup);
     linkBackups(startup, [batch] { return batch->tables.get(); });
     linkAutoShutdown(startup);
