@@ -45,6 +45,7 @@
 #include "shell/WsidNmU.h"
 #include "shell/QvwApplication.h"
 #include "shell/Startup.h"
+#include "shell/TimerLinks.h"
 #include "shell/ViewLinks.h"
 #include "users/CompanionStarter.h"
 #include "users/RemoteUsers.h"
@@ -508,7 +509,11 @@ void linkEntry(Startup& startup, BatchLink* b, ValidationLink* v)
         review.printBatch = [&main] { main.Print1Click(); };
         review.otherUserDescription = [] { return remoteUsers().ViewedUser; };
         review.returnToOwnBatch = [users] { users->Returntomybatch1Click(); };
-        installBatchReviewLinks(main, *entry, std::move(review));
+        // The transaction timer, with its part in the review and the save.
+        TimerLinks* timing = installTimerLinks(main, *entry);
+        timing->fillReviewParts(review);
+        BatchReviewLinks* reviewLinks = installBatchReviewLinks(main, *entry, std::move(review));
+        timing->setReviewLinks(reviewLinks);
         // The code lists are loaded after the screen was first laid out: the boxes take them.
         std::function<void()> loadCodes = main.hooks().setUpElectronicBilling;
         main.hooks().setUpElectronicBilling = [loadCodes, entry] {
