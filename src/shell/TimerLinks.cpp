@@ -26,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTimeEdit>
 #include <QTimer>
@@ -238,6 +239,8 @@ void TimerLinks::TimerTimer()
         // Refreshing the rate rules' view of No Bill when the hours start from nothing.
         const bool billableChanged = m_timer.advanceHours(s, tick.unitSeconds,
                                                           [this](entry::EntryState& st) { recalculateAmount(st); });
+        // The program's hours are no change of the user's: leaving Hours keeps timing.
+        s.hoursOnEnter = s.Hours;
         if (billableChanged && s.LabelWUWDVisible)
             if (entry::RateRules* rates = m_entry.rateRules())
                 rates->updateWriteUpDownLabel(s);
@@ -497,9 +500,18 @@ void TimerLinks::showTimeSegments(entry::EntryState& s)
         auto* item = new QListWidgetItem(list.lines.at(i), m_main.ListBoxTime);
         item->setData(Qt::UserRole, list.ids[std::size_t(i)]);
     }
-    const int itemHeight = std::max(1, m_main.ListBoxTime->sizeHintForRow(0));
+    // At most three lines show; more scroll. The list is as wide as its lines.
+    QListWidget* box = m_main.ListBoxTime;
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int itemHeight = std::max(1, box->sizeHintForRow(0));
     const int n = int(list.lines.size());
-    m_main.ListBoxTime->setFixedHeight(n > 3 ? 3 * itemHeight + 4 : n * (itemHeight + 1) + 1);
+    const int frame = 2 * box->frameWidth();
+    box->setFixedHeight((n > 3 ? 3 * itemHeight + 4 : n * (itemHeight + 1) + 1) + frame);
+    int width = 0;
+    for (const QString& line : std::as_const(list.lines))
+        width = std::max(width, box->fontMetrics().horizontalAdvance(line));
+    width += frame + 6 + (n > 3 ? box->verticalScrollBar()->sizeHint().width() : 0);
+    box->setFixedWidth(std::max(box->width(), width));
     m_main.ListBoxTime->show();
     TimerTimer();
     // A new segment is offered only where the transaction is being changed and its timing

@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimeEdit>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <csignal>
@@ -311,6 +312,25 @@ TEST_F(TimerLinksTest, AFeeTimedPausedContinuedAndSavedKeepsItsSecondsAndSegment
     EXPECT_FALSE(links->state().editing);
     EXPECT_FALSE(QFile::exists(timing->recoveryPath()));
     EXPECT_FALSE(pickerTime(w->Time1));
+}
+
+TEST_F(TimerLinksTest, PauseClickedWhileTheFocusIsInHoursSavesTheTimedFee)
+{
+    // Leaving Hours that only the timer changed must not stop the timing.
+    ASSERT_NO_FATAL_FAILURE(openTimer());
+    ASSERT_NO_FATAL_FAILURE(typeTimedFee());
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    w->SBTimer->click();
+    w->Hours->setFocus(Qt::MouseFocusReason);
+    run(100);
+    EXPECT_EQ(w->Hours->text().trimmed(), QStringLiteral("0.03"));
+    prompts.answer(BtnNo);
+    QTest::mouseClick(w->PauseBitBtn, Qt::LeftButton);
+    EXPECT_EQ(storedFees(), std::vector<double>{100}) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_EQ(prompts.shown().size(), 1u) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(timing->timer().TimerRunning);
+    w->hide();
 }
 
 TEST_F(TimerLinksTest, ASavedTimedFeeWhoseHoursFallShortIsAskedAbout)
