@@ -18,7 +18,9 @@
 #include "time/TimeSegments.h"
 #include "time/TimerRecovery.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -202,6 +204,8 @@ public:
     int run(const QStringList& args)
     {
         SetUp();
+        // A killed child cannot clear its scratch folder: the parent does.
+        tell(QStringLiteral("scratch ") + env->path());
         shellState().DataDir = args.value(1);
         openTimer({}, {}, args.value(0));
         typeTimedFee();
@@ -229,6 +233,9 @@ TEST_F(TimerLinksTest, ATimingKilledMidwayIsPickedUpAtTheNextStart)
     int last = 0;
     {
         Peer child(QStringLiteral("TimerLinksKilledTimingChild"), {QFileInfo(trin).path(), dataDir});
+        const QString scratch = child.readLine(30000);
+        ASSERT_TRUE(scratch.startsWith(QStringLiteral("scratch /"))) << scratch.toStdString();
+        const auto removeScratch = qScopeGuard([&scratch] { QDir(scratch.mid(8)).removeRecursively(); });
         while (last < 30) {
             const QString line = child.readLine(30000);
             ASSERT_TRUE(line.startsWith(QStringLiteral("ticked "))) << line.toStdString();
