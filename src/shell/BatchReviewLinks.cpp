@@ -167,7 +167,14 @@ void BatchReviewLinks::ShowBatchBitBtnClick(bool fromDayPicture)
             s.scanMode = false;
             s.modifyDown = false;
         }
+        if (m_parts.keepEntryAside)
+            m_parts.keepEntryAside(true);
         m_entry.leaveStoredTransaction();
+        if (m_parts.keepEntryAside)
+            m_parts.keepEntryAside(false);
+    } else if (m_parts.setEntryAside) {
+        if (!m_parts.setEntryAside())
+            return;
     } else {
         if (m_parts.timedEntryRunning && m_parts.timedEntryRunning()) {
             showInformation(QStringLiteral("Please save or discard this timed transaction first."));
@@ -248,9 +255,10 @@ void BatchReviewLinks::ShowBatchBitBtnClick(bool fromDayPicture)
 
     // 8. What was asked for.
     if (result.edit) {
-        EnableEditing();
+        // The clock icon: the opening goes on timing without asking.
         if (result.restartTimer && m_parts.restartTimer)
             m_parts.restartTimer();
+        EnableEditing();
     } else {
         if (m_parts.refreshBatchList)
             m_parts.refreshBatchList();
@@ -264,8 +272,14 @@ void BatchReviewLinks::ShowBatchBitBtnClick(bool fromDayPicture)
             showError(failureText(e));
         }
         // An erase has emptied the screen with the batch; nothing half-typed comes back.
-        if (!result.erased)
+        if (m_parts.reinstateEntry) {
+            if (!result.erased)
+                m_parts.reinstateEntry();
+            else if (m_parts.dropEntryAside)
+                m_parts.dropEntryAside();
+        } else if (!result.erased) {
             m_entry.putBackScreen(held);
+        }
         if (result.print && m_parts.printBatch) {
             m_parts.printBatch();
         } else if (!result.erased) {

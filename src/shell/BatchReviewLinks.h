@@ -59,6 +59,15 @@ struct BatchReviewParts {
     std::function<void()> restartTimer;
     std::function<void(entry::EntryState&)> offerContinueTiming;
     std::function<void(entry::EntryState&)> showTimeSegments;
+    // The interrupted entry: a new transaction set aside while the review is open (false:
+    // refused, the review does not open), put back when the review closes without a
+    // transaction chosen, dropped when the batch was erased. While a stored transaction
+    // leaves the screen for the review, the entry set aside stays aside (`keepEntryAside`).
+    // None set: the review keeps the screen itself while it is open.
+    std::function<bool()> setEntryAside;
+    std::function<bool()> reinstateEntry;
+    std::function<void()> dropEntryAside;
+    std::function<void(bool keep)> keepEntryAside;
     // The receivables and the phase and budget panels of the case on the screen.
     std::function<void()> refreshCasePanels;
     // Another user's batch: whose description goes into the caption, and the way back.

@@ -25,6 +25,7 @@
 #include "shell/MenuOptions.h"
 #include "shell/ProgramEnd.h"
 #include "shell/QVWREMU.h"
+#include "shell/TimePickers.h"
 #include "shell/EntryLinksSupport.h"
 #include "shell/Settings.h"
 #include "users/RemoteUsers.h"
@@ -551,6 +552,25 @@ entry::SaveResult EntryLinks::SaveBitBtnClick(entry::SaveSender sender)
     return outcome.result;
 }
 
+entry::EntryState& EntryLinks::readState()
+{
+    readScreen();
+    return m_state;
+}
+
+void EntryLinks::showState() { showScreen(); }
+
+entry::RateRules* EntryLinks::rateRules()
+{
+    ensureRules();
+    return m_rates.get();
+}
+
+QString EntryLinks::pausedSequenceNumber() const
+{
+    return m_saver && m_saver->pauseRequested() ? m_saver->pausedSequenceNumber() : QString();
+}
+
 bool EntryLinks::confirmDiscardChanges()
 {
     readScreen();
@@ -873,6 +893,10 @@ void EntryLinks::readScreen()
     s.Task = m_main.Task->currentText();
     s.Activity = m_main.Activity->currentText();
     s.Expense = m_main.Expense->currentText();
+    // The start and stop times of a fee (an empty picker holds the zero time).
+    s.Time1 = pickerText(m_main.Time1);
+    s.Time2 = pickerText(m_main.Time2);
+    s.TimesShown = !m_main.Time1->isHidden();
 }
 
 } // namespace qvw

@@ -129,6 +129,7 @@ public:
         std::function<bool()> reinstateEntry;
     };
     void setClearHooks(ClearHooks hooks) { m_clearHooks = std::move(hooks); }
+    const ClearHooks& clearHooks() const { return m_clearHooks; }
 
     // "&Delete Transaction": the transaction being edited removed (after the question),
     // the screen back to a new one.
@@ -208,6 +209,16 @@ public:
     // HoursKeyPress: any key typed into Hours stops a running timer. The timer lives
     // with the time fields, which set this to their stop (empty while there is none).
     std::function<void()> stopRunningTimer;
+    // ClearAllFields empties the start and stop times and the segment list (set by the
+    // timer links).
+    std::function<void()> resetTimeFields;
+    // The timer's access to the screen: the controls read into the state, the state shown
+    // in the controls, the rate rules (made when needed) and the sequence number of the
+    // transaction the last save paused (empty when it did not pause).
+    entry::EntryState& readState();
+    void showState();
+    entry::RateRules* rateRules();
+    QString pausedSequenceNumber() const;
     // Entering EmpCode runs the calendar reminders when they are due; ClearAllFields
     // empties the notes window. Set by the notes links (empty while they are absent).
     std::function<void()> employeeEntered;

@@ -290,6 +290,9 @@ void EntryLinks::ApplyTransactionType()
         w.setCommandEnabled(QStringLiteral("SBTimer"), false);
         setTabStop(w.Amount, true);
     }
+    // Only fees are timed.
+    if (!entry::isFee(t) && stopRunningTimer)
+        stopRunningTimer();
     w.TRTypeSpeedBtn->setText(typeAppearance(t).caption);
 }
 
@@ -342,6 +345,11 @@ void EntryLinks::clearAllFieldsSteps()
     entry::EntryState& s = m_state;
     const TransactionType t = type();
     const bool fee = entry::isFee(t);
+    // A running timer stops; the start and stop times and the segment list go.
+    if (stopRunningTimer)
+        stopRunningTimer();
+    if (resetTimeFields)
+        resetTimeFields();
     // The date field takes the date of the next new transaction, not a stored one's.
     releaseDateField();
     w.setCommandEnabled(QStringLiteral("NotesBitBtn"), false);

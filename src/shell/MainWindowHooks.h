@@ -85,6 +85,9 @@ struct MainWindowHooks {
     std::function<void()> loadRecentList;
     std::function<void()> loadRemoteUsers;
     std::function<void()> setUpElectronicBilling;
+    // The start-up ran to its end with the batch connected (a timing interrupted by the
+    // last run's end is picked up here).
+    std::function<void()> startupFinished;
 
     // ---- system date dialog
     std::function<WorkstationName(const QString& workstationId)> lookupWorkstationName;

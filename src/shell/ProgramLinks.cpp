@@ -48,6 +48,7 @@
 #include "shell/QvwApplication.h"
 #include "shell/RecentLinks.h"
 #include "shell/Startup.h"
+#include "shell/TimerLinks.h"
 #include "shell/ViewLinks.h"
 #include "shell/ViewExportedLinks.h"
 #include "users/CompanionStarter.h"
@@ -512,8 +513,12 @@ void linkEntry(Startup& startup, BatchLink* b, ValidationLink* v)
         review.printBatch = [&main] { main.Print1Click(); };
         review.otherUserDescription = [] { return remoteUsers().ViewedUser; };
         review.returnToOwnBatch = [users] { users->Returntomybatch1Click(); };
+        // The transaction timer, with its part in the review and the save; the day picture.
+        TimerLinks* timing = installTimerLinks(main, *entry);
+        timing->fillReviewParts(review);
         installDayPicture(review, main, *entry);
         BatchReviewLinks* reviewLinks = installBatchReviewLinks(main, *entry, std::move(review));
+        timing->setReviewLinks(reviewLinks);
         connectDayPictureButton(main, *reviewLinks);
         installStartStopChecks(main, *entry);
         // The code lists are loaded after the screen was first laid out: the boxes take them.

@@ -410,6 +410,8 @@ void TForm1::startupFinish(bool withElectronicBilling)
     setWaitCursor(false);
     if (m_hooks.closeTrackingFile)
         m_hooks.closeTrackingFile();
+    if (BatchConnected && m_hooks.startupFinished)
+        m_hooks.startupFinished();
 }
 
 } // namespace qvw
