@@ -49,6 +49,7 @@
 #include "shell/RecentLinks.h"
 #include "shell/Startup.h"
 #include "shell/TimerLinks.h"
+#include "time/StartStopChecks.h"
 #include "shell/ViewLinks.h"
 #include "shell/ViewExportedLinks.h"
 #include "users/CompanionStarter.h"
@@ -516,6 +517,8 @@ void linkEntry(Startup& startup, BatchLink* b, ValidationLink* v)
         // The transaction timer, with its part in the review and the save; the day picture.
         TimerLinks* timing = installTimerLinks(main, *entry);
         timing->fillReviewParts(review);
+        // The start and stop checks of the save take a start the timer put in as the timer's own.
+        timeaids::newSegmentStartedSource() = [timing] { return timing->timer().NewSegmentStarted; };
         installDayPicture(review, main, *entry);
         BatchReviewLinks* reviewLinks = installBatchReviewLinks(main, *entry, std::move(review));
         timing->setReviewLinks(reviewLinks);
