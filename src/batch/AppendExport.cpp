@@ -217,14 +217,14 @@ void BatchExport::AppendToPreviousExport()
     if (moved) {
         if (m_ctx.panel)
             m_ctx.panel->startProgress(int(batch.size()));
+        const LinesBySequence bySequence = descriptionLinesBySequence(lines);
         int next = last;
         for (const QByteArray& r : batch) {
             const QString seq = transactionSequence(r);
             const int newSeq = ++next;
             newTrin.push_back(withSequence(r, true, newSeq));
-            for (const QByteArray& d : lines)
-                if (isDescriptionLine(d, seq))
-                    newDesc.push_back(withSequence(d, false, newSeq));
+            for (const int i : bySequence.value(seq))
+                newDesc.push_back(withSequence(lines[size_t(i)], false, newSeq));
             if (m_ctx.panel)
                 m_ctx.panel->stepProgress();
         }

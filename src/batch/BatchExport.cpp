@@ -771,7 +771,8 @@ ExportResult BatchExport::result() const
         r.logResult = -1;
     else
         r.logResult = 0;
-    r.restoreWholeBatch = m_req.selected && !m_exportedToFolder && !m_success && m_cancelMarker;
+    // A selected export that sent nothing leaves the batch reduced to the selection.
+    r.restoreWholeBatch = m_req.selected && !m_exportedToFolder && !m_success;
     return r;
 }
 

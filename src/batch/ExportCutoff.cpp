@@ -13,6 +13,7 @@
 
 #include <QFileInfo>
 
+#include <QHash>
 #include <QSet>
 
 namespace qvw {
@@ -88,6 +89,11 @@ bool BatchExport::cutoffFirstPass()
     RawRecords movedTrin, movedDesc;
     QSet<QString> leaving;  // sequence numbers whose lines and segments leave the batch
     QSet<int> leavingSegments;
+    const LinesBySequence bySequence = descriptionLinesBySequence(lines);
+    QHash<int, QList<int>> segments; // day-picture segments by the transaction they belong to
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (const int owner = segmentOwner(lines[i]); owner > 0)
+            segments[owner].append(int(i));
     int next = 0;
     m_exportedCount = 0;
     for (const QByteArray& r : batch) {
@@ -106,13 +112,11 @@ bool BatchExport::cutoffFirstPass()
         bool ok = false;
         const int oldSeq = seq.toInt(&ok);
         movedTrin.push_back(withSequence(r, true, newSeq));
-        for (const QByteArray& d : lines)
-            if (isDescriptionLine(d, seq))
-                movedDesc.push_back(withSequence(d, false, newSeq));
+        for (const int i : bySequence.value(seq))
+            movedDesc.push_back(withSequence(lines[size_t(i)], false, newSeq));
         if (ok) {
-            for (const QByteArray& d : lines)
-                if (isSegmentOf(d, oldSeq))
-                    movedDesc.push_back(renumberSegment(d, oldSeq, newSeq));
+            for (const int i : segments.value(oldSeq))
+                movedDesc.push_back(renumberSegment(lines[size_t(i)], oldSeq, newSeq));
             leavingSegments.insert(oldSeq);
         }
         leaving.insert(seq);
@@ -133,10 +137,8 @@ bool BatchExport::cutoffFirstPass()
         const QString seq = descriptionSequence(d);
         if (leaving.contains(seq) && isDescriptionLine(d, seq))
             return true;
-        for (int old : leavingSegments)
-            if (isSegmentOf(d, old))
-                return true;
-        return false;
+        const int owner = segmentOwner(d);
+        return owner > 0 && leavingSegments.contains(owner);
     };
     if (deleteRawWhere(*desc, descLeaves) != recman::Ok) {
         trin.reset();

@@ -160,21 +160,31 @@ bool isDescriptionLine(const QByteArray& r, const QString& sequence)
     return c.isDigit() || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
 }
 
+LinesBySequence descriptionLinesBySequence(const RawRecords& lines)
+{
+    LinesBySequence out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const QString seq = descriptionSequence(lines[i]);
+        if (isDescriptionLine(lines[i], seq))
+            out[seq].append(int(i));
+    }
+    return out;
+}
+
 QString segmentPrefix(int sequence)
 {
     return QStringLiteral("%1").arg(sequence, 3, 16, QLatin1Char('0')).toUpper();
 }
 
-bool isSegmentOf(const QByteArray& r, int sequence)
+int segmentOwner(const QByteArray& r)
 {
     const QString key = layout::fieldText(r, layout::RemBatchD::SequenceNumber);
-    const QString prefix = segmentPrefix(sequence);
-    if (!key.startsWith(prefix) || key.size() != 8)
-        return false;
-    for (int i = prefix.size(); i < key.size(); ++i)
-        if (!isHex(key.at(i)))
-            return false;
-    return true;
+    if (key.size() != 8)
+        return 0;
+    for (const QChar c : key)
+        if (!isHex(c))
+            return 0;
+    return key.left(3).toInt(nullptr, 16);
 }
 
 QByteArray renumberSegment(const QByteArray& r, int oldSequence, int newSequence)

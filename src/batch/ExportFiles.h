@@ -20,6 +20,8 @@
 #include "recman/RecordManager.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -82,12 +84,17 @@ int deleteRawWhere(recman::RecordFile& file, const std::function<bool(const QByt
 // "SequenceNumber" of a transaction record or a description record, trimmed.
 QString transactionSequence(const QByteArray& trinRecord);
 QString descriptionSequence(const QByteArray& descRecord);
+// The description lines ("0".."Z") of each sequence number: indexes into `lines`, in order.
+using LinesBySequence = QHash<QString, QList<int>>;
+LinesBySequence descriptionLinesBySequence(const RawRecords& lines);
 // The number of a description record's line ("0".."9", "A".."Z").
 bool isDescriptionLine(const QByteArray& descRecord, const QString& sequence);
 // The day-picture segments of transaction `sequence`: their key begins with the number
 // in upper-case hexadecimal, at least three digits, followed by hexadecimal digits.
 QString segmentPrefix(int sequence);
-bool isSegmentOf(const QByteArray& descRecord, int sequence);
+// The transaction a segment record belongs to (its three-digit key), or 0 when the record
+// is no segment. Batches hold at most 1000 transactions, so three digits always do.
+int segmentOwner(const QByteArray& descRecord);
 // A segment record moved to transaction `newSequence`.
 QByteArray renumberSegment(const QByteArray& descRecord, int oldSequence, int newSequence);
 // A record with "SequenceNumber" set to `sequence` as "%8s".

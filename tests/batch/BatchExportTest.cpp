@@ -9,11 +9,15 @@
 #include "batch/BatchExport.h"
 #include "batch/ExportLog.h"
 #include "batch/ExportOptionsU.h"
+#include "batch/ExportPanelForm.h"
+#include "shell/QVWMsgU.h"
 #include "batch/ExportTexts.h"
 #include "batch/DestroyU.h"
 #include "data/DateFmtu.h"
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -424,6 +428,47 @@ TEST_F(BatchExportTest, RealDialogsThroughTheHooks)
     EXPECT_EQ(run(request()).logResult, 1);
     EXPECT_EQ(script.shown, (QStringList{QStringLiteral("ExportOptionsF"), QStringLiteral("DestroyF")}));
     EXPECT_EQ(exportNow(), scene.batch);
+}
+
+TEST_F(BatchExportTest, ProgressPanelShowsTheExportRows)
+{
+    TQVWMsgForm form;
+    ExportPanelForm panelForm(form, nullptr);
+    makeBatch(exportTxs(QStringLiteral("S"), 2));
+    makePrevious(exportTxs(QStringLiteral("P"), 2));
+    ctx.panel = &panelForm;
+    bool seen = false;
+    ctx.hooks.choosePrevious = [&] {
+        // The panel steps aside for the dialog, its backup row ticked.
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_TRUE(form.CheckBoxes[0]->isChecked());
+        seen = true;
+        return PreviousExportChoice::Append;
+    };
+    ctx.hooks.refreshMainWindow = [&] {
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(form.Labels[1]->text(), QStringLiteral("Copying the batch to the export folder"));
+        EXPECT_TRUE(form.CancelBtn->isVisibleTo(&form));
+        EXPECT_FALSE(form.ProgressBar1->isVisibleTo(&form));
+    };
+    ctx.hooks.prepareEntry = [&] { EXPECT_FALSE(form.isVisible()); };
+    EXPECT_EQ(run(request()).logResult, 1);
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(BatchExportTest, SelectedExportThatSendsNothingAsksForTheWholeBatchBack)
+{
+    makeBatch(exportTxs(QStringLiteral("S"), 2));
+    makePrevious(exportTxs(QStringLiteral("P"), 2));
+    ExportRequest r = request();
+    r.selected = true;
+    prompts.answer(BtnYes); // "Cancel this operation?"
+    const ExportResult result = run(r);
+    EXPECT_EQ(result.logResult, 0);
+    EXPECT_TRUE(result.restoreWholeBatch);
+    EXPECT_EQ(optionsShown, 0) << "APPEND is not offered for a selection";
+    EXPECT_EQ(prompts.texts(), (QStringList{selectedOverwriteWarning(), notChosen()}));
+    EXPECT_EQ(exportNow(), scene.previous);
 }
 
 } // namespace
