@@ -17,7 +17,8 @@ namespace qvw {
 TExportOptionsF::TExportOptionsF(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ExportOptionsF"));
-    setWindowTitle(QStringLiteral("Export Options"));
+    // "Export Options" is the typed-folder dialog's caption; this one carries the program's title.
+    setWindowTitle(applicationTitle());
     setModal(true);
 
     Label1 = new QLabel(QStringLiteral("YOUR PREVIOUS BATCH HAS NOT BEEN IMPORTED AT THE HOST.  PLEASE CHOOSE CAREFULLY "

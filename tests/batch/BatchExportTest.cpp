@@ -430,6 +430,65 @@ TEST_F(BatchExportTest, RealDialogsThroughTheHooks)
     EXPECT_EQ(exportNow(), scene.batch);
 }
 
+TEST_F(BatchExportTest, AuditReportToFileFollowsTheStages)
+{
+    makeBatch(exportTxs(QStringLiteral("S"), 2));
+    makePrevious(exportTxs(QStringLiteral("P"), 1));
+    choice = PreviousExportChoice::Exit;
+    ExportRequest r = request();
+    r.audit = true;
+    r.auditPrinter = QStringLiteral("Print to file");
+    EXPECT_EQ(run(r).logResult, 0);
+    const QStringList files = QDir(dataDir + QStringLiteral("/REMAUDIT")).entryList({QStringLiteral("AB*")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    QFile f(dataDir + QStringLiteral("/REMAUDIT/") + files.first());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString report = QString::fromLatin1(f.readAll());
+    const QStringList inOrder{QStringLiteral("Quorvel Remote Export Audit Trail"),
+                              QStringLiteral("Name of Batch:  March"),
+                              QStringLiteral("Export folder:  ") + folder,
+                              QStringLiteral("Backup status:  Backup operation completed.  Batch saved as:"),
+                              QStringLiteral("EXPORT RESULT:  Operation terminated by user.  The batch was NOT exported.")};
+    qsizetype at = 0;
+    for (const QString& part : inOrder) {
+        const qsizetype found = report.indexOf(part, at);
+        EXPECT_GE(found, at) << part.toStdString();
+        at = std::max(at, found);
+    }
+}
+
+TEST_F(BatchExportTest, DiagnosticModeShowsTheExportNotes)
+{
+    makeBatch(exportTxs(QStringLiteral("S"), 2));
+    ctx.diagnostics = true;
+    ASSERT_EQ(run(request()).logResult, 1);
+    QStringList notes;
+    for (const MessageRequest& m : prompts.shown())
+        if (m.kind == MsgKind::Plain)
+            notes << m.text;
+    EXPECT_EQ(notes, (QStringList{QStringLiteral("About to make backup copies with suffix 001"),
+                                  QStringLiteral("Backup copies made successfully."),
+                                  QStringLiteral("About to copy files to export folder: ") + folder + QStringLiteral("/descAB.rme"),
+                                  QStringLiteral("About to copy files to export folder: ") + folder + QStringLiteral("/trinAB.rme"),
+                                  QStringLiteral("Successfully copied files to export folder: ") + folder + QStringLiteral("/trinAB.rme"),
+                                  QStringLiteral("Verifying exported files can be accessed in their new location"),
+                                  QStringLiteral("Successfully accessed exported files"),
+                                  QStringLiteral("Successful in copying clones trin.rm and desc.rm"),
+                                  QStringLiteral("Batch file has been activated"),
+                                  QStringLiteral("Ready to accept new records")}));
+}
+
+TEST_F(BatchExportTest, FolderThatIsNoPathIsRefused)
+{
+    makeBatch(exportTxs(QStringLiteral("S"), 2));
+    ExportRequest r = request();
+    r.folder = QStringLiteral("export");
+    EXPECT_EQ(run(r).logResult, 0);
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("The drive specification 'ex' is not valid.")});
+    EXPECT_EQ(batchNow(), scene.batch);
+    EXPECT_FALSE(QFileInfo::exists(dataDir + QStringLiteral("/RMBACKUP/trinAB.001")));
+}
+
 TEST_F(BatchExportTest, ProgressPanelShowsTheExportRows)
 {
     TQVWMsgForm form;
