@@ -13,6 +13,8 @@
 #include "shell/QVWMsgU.h"
 #include "batch/ExportTexts.h"
 #include "batch/DestroyU.h"
+#include "data/RecordFileOps.h"
+#include "PassThroughEngine.h"
 #include "data/DateFmtu.h"
 
 #include <QCheckBox>
@@ -428,6 +430,67 @@ TEST_F(BatchExportTest, RealDialogsThroughTheHooks)
     EXPECT_EQ(run(request()).logResult, 1);
     EXPECT_EQ(script.shown, (QStringList{QStringLiteral("ExportOptionsF"), QStringLiteral("DestroyF")}));
     EXPECT_EQ(exportNow(), scene.batch);
+}
+
+// An engine that cannot open the exported files, or cannot write the batch files once
+// the batch was exported.
+class StageFaultEngine final : public PassThroughEngine {
+public:
+    bool failExportOpen = false;
+    bool failBatchRefresh = false;
+    int open(const std::string& path, std::unique_ptr<recman::RecordFile>& out) override
+    {
+        if (failExportOpen && QString::fromStdString(path).endsWith(QLatin1String(".rme")))
+            return recman::IoError;
+        if (failBatchRefresh && QString::fromStdString(path).endsWith(QLatin1String(".rm")))
+            return recman::IoError; // the record-by-record fallback cannot open the batch
+        return PassThroughEngine::open(path, out);
+    }
+    int copy(const std::string& from, const std::string& to, bool replace) override
+    {
+        if (failBatchRefresh && QString::fromStdString(to).contains(QLatin1String("/data/")) &&
+            QString::fromStdString(to).endsWith(QLatin1String(".rm")))
+            return recman::DiskFull;
+        return PassThroughEngine::copy(from, to, replace);
+    }
+};
+
+TEST_F(BatchExportTest, VerificationAndRefreshFailuresSayWhatToDo)
+{
+    struct Row {
+        const char* name;
+        bool exportOpen, refresh;
+        QString message;   // the stage's message
+        QString recovery;  // what "LastBackup" ends with
+    };
+    const StagePaths p{folder + QStringLiteral("/descAB.rme"), folder + QStringLiteral("/trinAB.rme"), trin, desc, {}, {}};
+    const Row rows[] = {
+        {"verification", true, false, stageMessage(PassKind::WholeOrSelected, 2, p), verifyRecovery(p)},
+        {"refresh", false, true, stageMessage(PassKind::WholeOrSelected, 3, p), refreshRecovery() + QStringLiteral("\rErrorCode=101")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        tables->CloseBatchTable();
+        tables->CloseDescTable();
+        QDir(dataDir + QStringLiteral("/RMBACKUP")).removeRecursively();
+        QFile::remove(folder + QStringLiteral("/trinAB.rme"));
+        QFile::remove(folder + QStringLiteral("/descAB.rme"));
+        prompts.clear();
+        makeBatch(exportTxs(QStringLiteral("S"), 2));
+        StageFaultEngine engine;
+        engine.failExportOpen = row.exportOpen;
+        engine.failBatchRefresh = row.refresh;
+        openTables();
+        setRecordFileOpsEngine(&engine);
+        const ExportResult r = runExport(ctx, request());
+        setRecordFileOpsEngine(nullptr);
+        EXPECT_EQ(r.logResult, -1);
+        EXPECT_EQ(prompts.texts(), QStringList{row.message});
+        EXPECT_TRUE(lastBackupValue().endsWith(row.recovery)) << lastBackupValue().toStdString();
+        EXPECT_EQ(batchNow(), scene.batch) << "the batch is emptied only after a verified export";
+        EXPECT_EQ(exportNow(), scene.batch);
+        EXPECT_EQ(checkNothingLost(scene, prompts.texts()), QString());
+    }
 }
 
 TEST_F(BatchExportTest, AuditReportToFileFollowsTheStages)
