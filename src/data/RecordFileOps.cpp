@@ -30,4 +30,6 @@ int deleteRecordFile(const QString& path) { return ops().remove(native(path)); }
 
 void setRecordFileOpsEngine(recman::Engine* engine) { g_engine = engine; }
 
+recman::Engine& recordFileOpsEngine() { return ops(); }
+
 } // namespace qvw

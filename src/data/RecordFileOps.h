@@ -22,5 +22,8 @@ int deleteRecordFile(const QString& path);
 // The engine these operations use: `engine` (not owned) instead of the program's, so a
 // test can make a copy fail midway; nullptr puts the program's engine back.
 void setRecordFileOpsEngine(recman::Engine* engine);
+// The engine these operations use now; code that also opens record files for the same
+// work (the export) opens them through it, so one engine sees every step.
+recman::Engine& recordFileOpsEngine();
 
 } // namespace qvw
