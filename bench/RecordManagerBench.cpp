@@ -4,7 +4,8 @@
 // Data: 300,000 records of 439 bytes (the case file's length) with the autoincrement key 0
 // and a unique 14-byte key 1 (client code left-justified in 7, case suffix right-justified
 // in 7: 30,000 clients of 10 cases), inserted in shuffled order. Built once per run in a
-// temporary folder. The plain reference is a table (auto INTEGER PRIMARY KEY, k BLOB, rec
+// temporary folder, as a record file of the usual page size and one of 16 KB pages (the
+// benchmarks with an argument take the page size, 0 for the usual one). The plain reference is a table (auto INTEGER PRIMARY KEY, k BLOB, rec
 // BLOB) with a unique index on k, default SQLite settings, each statement its own
 // transaction.
 #include "recman/RecordManager.h"
@@ -22,6 +23,8 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -57,13 +60,16 @@ Bytes caseRecord(const std::string& key, int i)
     return r;
 }
 
-rm::FileDefinition caseDefinition()
+rm::FileDefinition caseDefinition(int pageSize = 0)
 {
     rm::FileDefinition def;
     def.recordLength = kLength;
     def.segments = {{0, 1, 4, false, false, true}, {1, 5, 14, false, false, false}};
+    def.pageSize = pageSize;
     return def;
 }
+
+constexpr int kLargePageSize = 16384;
 
 void check(bool ok, const char* what)
 {
@@ -79,7 +85,8 @@ void exec(sqlite3* db, const char* sql)
 // The shared data set, built on first use and removed at exit.
 struct DataSet {
     std::filesystem::path folder;
-    std::string recmanPath;
+    std::string recmanPath;      // the usual page size
+    std::string recmanLargePath; // kLargePageSize
     std::string sqlitePath;
     std::vector<std::string> randomKeys;    // existing keys in random order
     std::vector<std::string> randomClients; // existing client codes in random order
@@ -90,6 +97,7 @@ struct DataSet {
         check(::mkdtemp(pattern) != nullptr, "mkdtemp");
         folder = pattern;
         recmanPath = (folder / "YCase.lf").string();
+        recmanLargePath = (folder / "YCase16k.lf").string();
         sqlitePath = (folder / "plain.db").string();
 
         std::vector<int> order(kRecords);
@@ -97,16 +105,17 @@ struct DataSet {
         std::mt19937 gen(42);
         std::shuffle(order.begin(), order.end(), gen);
 
-        check(rm::engine().create(recmanPath, caseDefinition(), false) == rm::Ok, "create");
-        std::unique_ptr<RecordFile> f;
-        check(rm::engine().open(recmanPath, f) == rm::Ok, "open");
-        check(f->beginTransaction() == rm::Ok, "begin");
-        for (int i : order) {
-            Bytes r = caseRecord(caseKey(i), i);
-            check(f->insert(r) == rm::Ok, "insert");
+        for (const auto& [path, pageSize] : {std::pair{recmanPath, 0}, std::pair{recmanLargePath, kLargePageSize}}) {
+            check(rm::engine().create(path, caseDefinition(pageSize), false) == rm::Ok, "create");
+            std::unique_ptr<RecordFile> f;
+            check(rm::engine().open(path, f) == rm::Ok, "open");
+            check(f->beginTransaction() == rm::Ok, "begin");
+            for (int i : order) {
+                Bytes r = caseRecord(caseKey(i), i);
+                check(f->insert(r) == rm::Ok, "insert");
+            }
+            check(f->endTransaction() == rm::Ok, "commit");
         }
-        check(f->endTransaction() == rm::Ok, "commit");
-        f.reset();
 
         sqlite3* db = nullptr;
         check(sqlite3_open(sqlitePath.c_str(), &db) == SQLITE_OK, "sqlite open");
@@ -145,10 +154,11 @@ DataSet& data()
     return d;
 }
 
-std::unique_ptr<RecordFile> openRecman()
+std::unique_ptr<RecordFile> openRecman(int pageSize = 0)
 {
     std::unique_ptr<RecordFile> f;
-    check(rm::engine().open(data().recmanPath, f) == rm::Ok, "open");
+    check(rm::engine().open(pageSize == 0 ? data().recmanPath : data().recmanLargePath, f) == rm::Ok, "open");
+    check(f->definition().pageSize == (pageSize == 0 ? 4096 : pageSize), "page size");
     return f;
 }
 
@@ -174,7 +184,7 @@ void takeRow(sqlite3_stmt* s, Bytes& out)
 
 void BM_GetEqual_Recman(benchmark::State& state)
 {
-    auto f = openRecman();
+    auto f = openRecman(static_cast<int>(state.range(0)));
     const auto& keys = data().randomKeys;
     Bytes r;
     std::size_t i = 0;
@@ -184,7 +194,7 @@ void BM_GetEqual_Recman(benchmark::State& state)
         benchmark::DoNotOptimize(r.data());
     }
 }
-BENCHMARK(BM_GetEqual_Recman);
+BENCHMARK(BM_GetEqual_Recman)->Arg(0)->Arg(kLargePageSize);
 
 void BM_GetEqual_Sqlite(benchmark::State& state)
 {
@@ -210,7 +220,7 @@ BENCHMARK(BM_GetEqual_Sqlite);
 
 void BM_Scan_Recman(benchmark::State& state)
 {
-    auto f = openRecman();
+    auto f = openRecman(static_cast<int>(state.range(0)));
     Bytes r;
     check(f->getFirst(1, r) == rm::Ok, "first");
     for (auto _ : state) {
@@ -220,7 +230,26 @@ void BM_Scan_Recman(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_Scan_Recman);
+BENCHMARK(BM_Scan_Recman)->Arg(0)->Arg(kLargePageSize);
+
+// ---- one pass over every record in file order, as a search by criteria reads ---------------
+
+void BM_ScanFileOrder_Recman(benchmark::State& state)
+{
+    auto f = openRecman(static_cast<int>(state.range(0)));
+    std::int64_t matches = 0;
+    for (auto _ : state) {
+        const int st = f->scan([&](std::string_view r) {
+            matches += r[41] == 'D';
+            return true;
+        });
+        if (st != rm::Ok)
+            state.SkipWithError("scan failed");
+    }
+    benchmark::DoNotOptimize(matches);
+    state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_ScanFileOrder_Recman)->Arg(0)->Arg(kLargePageSize)->Unit(benchmark::kMillisecond);
 
 void BM_Scan_SqliteOneStatement(benchmark::State& state)
 {

@@ -10,6 +10,9 @@ int checkDefinition(const FileDefinition& def)
 {
     if (def.recordLength < 1 || def.recordLength > kMaxRecordLength)
         return RecordLengthError;
+    if (def.pageSize != 0
+        && (def.pageSize < kMinPageSize || def.pageSize > kMaxPageSize || (def.pageSize & (def.pageSize - 1)) != 0))
+        return PageSizeError;
     if (def.segments.empty())
         return InvalidKeyCount;
 

@@ -23,6 +23,9 @@ inline constexpr int kMaxKeyLength = 255;
 inline constexpr int kMaxKeys = 119;
 // The longest record.
 inline constexpr int kMaxRecordLength = 3000;
+// The page sizes a file may be created with (FileDefinition::pageSize).
+inline constexpr int kMinPageSize = 512;
+inline constexpr int kMaxPageSize = 65536;
 
 struct KeyPart {
     int offset = 0; // from 0

@@ -54,6 +54,11 @@ struct FileDefinition {
     int recordLength = 0; // 1..3000
     bool keyOnly = false;
     std::vector<KeySegment> segments;
+    // Bytes per page, fixed when the file is created: 0 for the engine's usual size, else a
+    // power of two from 512 to 65536. Large files read from end to end go faster with large
+    // pages (fewer reads); files written a record at a time with small ones. An open file
+    // reports the size it has.
+    int pageSize = 0;
 };
 
 struct FileStat {

@@ -44,7 +44,9 @@ int buildFile(const std::string& path, const FileDefinition& def)
             + " ON qvw_records(" + c + ");";
     }
     table += ");";
-    int st = execute(db, "PRAGMA synchronous=FULL; BEGIN; CREATE TABLE qvw_meta(magic TEXT NOT NULL,"
+    // The page size takes effect with the first table; the definition was checked.
+    const std::string pageSize = def.pageSize != 0 ? "PRAGMA page_size=" + std::to_string(def.pageSize) + "; " : "";
+    int st = execute(db, pageSize + "PRAGMA synchronous=FULL; BEGIN; CREATE TABLE qvw_meta(magic TEXT NOT NULL,"
                          " version INTEGER NOT NULL, definition TEXT NOT NULL);"
                          + table + indexes);
     if (st == Ok) {

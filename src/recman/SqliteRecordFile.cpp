@@ -158,6 +158,14 @@ int SqliteRecordFile::open(const std::string& path, std::unique_ptr<RecordFile>&
         }
         def = std::move(*decoded);
     }
+    // The page size lives in the file's header, not in the stored definition.
+    {
+        sqlite3_stmt* page = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &page, nullptr) == SQLITE_OK
+            && sqlite3_step(page) == SQLITE_ROW)
+            def.pageSize = sqlite3_column_int(page, 0);
+        sqlite3_finalize(page);
+    }
 
     // A local file works with a write-ahead log while open (closed files have a rollback
     // journal). A network file keeps its rollback journal. A read-only file keeps whatever

@@ -14,6 +14,8 @@
 //   index qvw_k<n> on k<n> (UNIQUE unless the key allows duplicates); SQLite keeps the
 //                  rowid (seq) at the end of every index entry, so it orders (k<n>, seq)
 //                  and ranks along a key are counts of index entries (no row is read)
+//   page size      the definition's pageSize at create (SQLite's default when 0), read back
+//                  from the header on open; not part of the stored definition text
 //
 // Reading. Between calls the connection keeps a read transaction open (a local file in
 // WAL mode; a network file reads with one transaction per call), and for next and

@@ -24,6 +24,7 @@ const char* statusText(int status)
     case DiskFull: return "The disk is full";
     case KeyBufferTooShort: return "The key buffer parameter is too short";
     case DataBufferTooShort: return "The data buffer parameter is too short";
+    case PageSizeError: return "The page size is invalid";
     case InvalidKeyCount: return "The number of keys specified is invalid";
     case InvalidKeyPosition: return "The key position is invalid";
     case RecordLengthError: return "The record length is invalid";

@@ -20,6 +20,7 @@ enum Status : int {
     FileNotFound = 12,
     DiskFull = 18,
     DataBufferTooShort = 22,
+    PageSizeError = 24,
     KeyBufferTooShort = 21,
     InvalidKeyCount = 26,
     InvalidKeyPosition = 27,

@@ -660,6 +660,82 @@ TEST_F(RecordFileTest, CloneMakesAnEmptyFileWithTheSameDefinition)
     EXPECT_EQ(records(*file), 2);
 }
 
+// The page size a file was created with, from its header on disk.
+int pageSizeOnDisk(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    unsigned char h[18] = {};
+    in.read(reinterpret_cast<char*>(h), sizeof h);
+    const int size = h[16] << 8 | h[17];
+    return size == 1 ? 65536 : size;
+}
+
+TEST_F(RecordFileTest, APageSizeChosenAtCreateHoldsTheSameRecordsAndIsKeptByClone)
+{
+    struct Case {
+        int asked;
+        int onDisk;
+    };
+    const std::vector<std::string> codes = [] {
+        // Enough records for many pages even of 64 KB, inserted out of key order.
+        std::vector<std::string> c;
+        for (int i = 0; i < 3000; ++i)
+            c.push_back("C" + std::to_string((i * 7919) % 3000 + 10000));
+        return c;
+    }();
+    std::vector<std::string> sorted = codes;
+    std::sort(sorted.begin(), sorted.end());
+    for (const Case& c : {Case{0, 4096}, Case{512, 512}, Case{16384, 16384}, Case{65536, 65536}}) {
+        SCOPED_TRACE(c.asked);
+        FileDefinition def = testDefinition();
+        def.pageSize = c.asked;
+        const std::string p = env->file(QStringLiteral("paged%1.rm").arg(c.asked)).toStdString();
+        ASSERT_EQ(engine().create(p, def, true), Ok);
+        auto f = openOrFail(p);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->definition().pageSize, c.onDisk);
+        ASSERT_EQ(f->beginTransaction(), Ok);
+        insertCodes(*f, codes);
+        ASSERT_EQ(f->endTransaction(), Ok);
+
+        EXPECT_EQ(codesAlong(*f, 1), sorted);
+        std::vector<std::string> inFileOrder;
+        ASSERT_EQ(f->scan([&](std::string_view rec) {
+            inFileOrder.push_back(codeOf(Bytes(rec)));
+            return true;
+        }),
+                  Ok);
+        EXPECT_EQ(inFileOrder, codes);
+        Bytes r;
+        ASSERT_EQ(f->getEqual(1, code("C12999"), r), Ok);
+        EXPECT_EQ(codeOf(r), "C12999");
+
+        const std::string copy = p + ".clone";
+        ASSERT_EQ(f->clone(copy), Ok);
+        f.reset();
+        EXPECT_EQ(pageSizeOnDisk(p), c.onDisk);
+        EXPECT_EQ(pageSizeOnDisk(copy), c.onDisk) << "a clone is made like the original";
+        auto reopened = openOrFail(p);
+        ASSERT_TRUE(reopened);
+        EXPECT_EQ(reopened->definition().pageSize, c.onDisk);
+        EXPECT_EQ(records(*reopened), 3000);
+    }
+}
+
+TEST_F(RecordFileTest, CreateRefusesAPageSizeItCannotMakeAndLeavesNothing)
+{
+    const std::string target = env->file(QStringLiteral("new.rm")).toStdString();
+    for (const int size : {256, 1000, 4095, 131072, -4096}) {
+        SCOPED_TRACE(size);
+        FileDefinition def = testDefinition();
+        def.pageSize = size;
+        EXPECT_EQ(checkDefinition(def), PageSizeError);
+        EXPECT_EQ(engine().create(target, def, false), PageSizeError);
+    }
+    file.reset();
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"trinAB.rm"});
+}
+
 TEST_F(RecordFileTest, AClosedFileIsOneFileOnDisk)
 {
     auto second = openOrFail(path);
@@ -817,7 +893,8 @@ TEST(RecordManagerStatus, EveryStatusHasItsOwnText)
 {
     const int known[] = {Ok, IoError, FileNotOpen, KeyNotFound, DuplicateKey, InvalidKeyNumber,
                          InvalidPositioning, EndOfFile, KeyNotModifiable, FileNotFound, RecordLengthError,
-                         NotARecordFile, FileAlreadyExists, Conflict, RecordLocked, FileLocked, IncompatibleMode};
+                         NotARecordFile, FileAlreadyExists, Conflict, RecordLocked, FileLocked, IncompatibleMode,
+                         PageSizeError};
     std::vector<std::string> texts;
     for (int s : known)
         texts.emplace_back(statusText(s));

@@ -46,6 +46,9 @@ using demo::format;
 using demo::upperLetters;
 using demo::amountFor;
 
+// Page size of the large set's files.
+constexpr int kFirmSizedPageSize = 16384;
+
 // A failure while writing; carries the message for the caller.
 struct DemoFailure {
     QString message;
@@ -57,11 +60,13 @@ struct DemoFailure {
 // temporary file for the caller to remove.
 class FileWriter {
 public:
-    FileWriter(const QString& path, const L::MasterFile& master)
+    FileWriter(const QString& path, const L::MasterFile& master, int pageSize)
         : m_path(path), m_name(QString::fromLatin1(master.fileName))
     {
         recman::Engine& engine = recman::engine();
-        check(engine.create(path.toStdString(), L::fileDefinition(master), false), "create");
+        recman::FileDefinition def = L::fileDefinition(master);
+        def.pageSize = pageSize;
+        check(engine.create(path.toStdString(), def, false), "create");
         check(engine.open(path.toStdString(), m_file), "open");
         check(m_file->beginTransaction(), "begin a transaction on");
     }
@@ -110,7 +115,8 @@ private:
 // The writers, one per file.
 class DemoWriter {
 public:
-    DemoWriter(Firm& firm, QString dir) : m_firm(firm), m_dir(std::move(dir)) {}
+    // `pageSize`: the page size of every file written, 0 for the record manager's usual one.
+    DemoWriter(Firm& firm, QString dir, int pageSize) : m_firm(firm), m_dir(std::move(dir)), m_pageSize(pageSize) {}
 
     // Writes every file under its temporary name; returns the temporary paths in order.
     void writeAll(std::vector<DemoFileCount>& counts, std::vector<QString>& temps)
@@ -133,7 +139,7 @@ public:
             temps.push_back(temp);
             QElapsedTimer timer;
             timer.start();
-            FileWriter out(temp, *master);
+            FileWriter out(temp, *master, m_pageSize);
             (this->*s.fn)(out);
             const std::int64_t records = out.finish();
             counts.push_back({QString::fromLatin1(s.name), records, timer.elapsed()});
@@ -870,6 +876,7 @@ private:
 
     Firm& m_firm;
     QString m_dir;
+    int m_pageSize = 0;
     long long m_nextInvoice = 100001;
     long long m_nextSequence = 1;
 };
@@ -904,7 +911,10 @@ DemoResult writeDemo(const QString& dir, const DemoOptions& options)
 
     Firm firm(options.size == DemoSize::Large ? demo::kLarge : demo::kSmall, today);
     firm.build();
-    DemoWriter writer(firm, dir);
+    // A firm's master files are read from end to end at the stations (searches by
+    // criteria, lookup lists): pages of 16 KB take a quarter of the reads of the usual
+    // 4 KB, for a little more per single-record read.
+    DemoWriter writer(firm, dir, options.size == DemoSize::Large ? kFirmSizedPageSize : 0);
     std::vector<QString> temps;
     try {
         writer.writeAll(result.files, temps);
