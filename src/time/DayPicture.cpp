@@ -20,14 +20,6 @@ bool isHex(const QString& s)
     return !s.isEmpty();
 }
 
-bool isDecimal(const QString& s)
-{
-    for (QChar c : s)
-        if (!c.isDigit())
-            return false;
-    return !s.isEmpty();
-}
-
 QString hundredthsCell(std::int64_t ticks)
 {
     // Hundredths of an hour with four decimals, as "0000.0000".
@@ -99,38 +91,6 @@ QString ticksCode(std::int64_t ticks)
     std::int64_t minutes = (ticks * 60 + 5000) / 10000;
     minutes = std::clamp<std::int64_t>(minutes, 0, 24 * 60 - 1);
     return timeCode(QTime(int(minutes / 60), int(minutes % 60)));
-}
-
-// ---- segment records -------------------------------------------------------------------
-
-QString segmentKeyPrefix(int sequence)
-{
-    return QString::number(sequence, 16).toUpper().rightJustified(3, QLatin1Char('0'));
-}
-
-SegmentRecordFields segmentFields(int sequence, const QString& startCode, const QString& stopCode, int id)
-{
-    const QString all = segmentKeyPrefix(sequence) + startCode + stopCode + QString::number(id);
-    return {all.left(8), all.mid(8, 1), all.mid(9).leftJustified(78, QLatin1Char(' '))};
-}
-
-std::optional<StoredSegment> parseSegment(int sequence, const SegmentRecordFields& f)
-{
-    const QString k = segmentKeyPrefix(sequence);
-    const QString all = f.SequenceNumber.leftJustified(8, QLatin1Char(' ')).left(8)
-                        + f.SequenceSuffix.leftJustified(1, QLatin1Char(' ')).left(1) + f.Description.trimmed();
-    if (!all.startsWith(k))
-        return std::nullopt;
-    StoredSegment s;
-    s.startCode = all.mid(k.size(), 3);
-    s.stopCode = all.mid(k.size() + 3, 3);
-    const QString id = all.mid(k.size() + 6).trimmed();
-    // A record of a longer key that shares these first digits does not decode as a
-    // segment of this transaction: its times or its id come out wrong.
-    if (!codeNumber(s.startCode) || !codeNumber(s.stopCode) || !isDecimal(id))
-        return std::nullopt;
-    s.id = id.toInt();
-    return s;
 }
 
 // ---- the picture -----------------------------------------------------------------------
