@@ -37,11 +37,10 @@
 namespace qvw::timeaids {
 
 // ---- time codes ------------------------------------------------------------------------
+// The timer's codes (time/TimeCodes.h) in the day picture's terms.
 
 // The code of a time of day ("393" for 9:15 AM).
 QString timeCode(const QTime& time);
-// N of a code; none when it is not three hexadecimal digits or N is above 2400.
-std::optional<int> codeNumber(const QString& code);
 // The time of a code in ten-thousandths of an hour; none for a bad code.
 std::optional<int> codeTicks(const QString& code);
 // The display text of a code (" 9:15a", "XX:XXa" for a code not 3 characters long).
