@@ -4,6 +4,7 @@
 #include "data/BFilesU2.h"
 #include "data/BatchLayouts.h"
 #include "data/HostLayouts.h"
+#include "data/SegmentRecords.h"
 #include "platform/FileNames.h"
 #include "platform/Prompter.h"
 #include "recman/Status.h"
@@ -222,15 +223,6 @@ PostErrorAction TQVWDataMod::Batch_PostError(TitanTable& table, const Abort&)
     return PostErrorAction::Abort;
 }
 
-QString TQVWDataMod::dayPictureKey(const QString& sequenceNumber)
-{
-    bool ok = false;
-    const qlonglong n = sequenceNumber.trimmed().toLongLong(&ok);
-    if (!ok || n < 0)
-        return {};
-    return QString::number(n, 16).toUpper().rightJustified(3, QLatin1Char('0')).leftJustified(8, QLatin1Char(' '));
-}
-
 void TQVWDataMod::DeleteDescriptionLines(bool descriptionsOnly)
 {
     const QString seqField = name(layout::RemBatchD::SequenceNumber);
@@ -254,20 +246,21 @@ void TQVWDataMod::DeleteDescriptionLines(bool descriptionsOnly)
         if (descriptionsOnly)
             return;
 
-        const QString key = dayPictureKey(seq);
-        if (key.isEmpty())
-            return;
-        const QString digits = key.trimmed();
+        // Only this transaction's own segments: a 4-digit key begins with the 3-digit key
+        // of another transaction, so a prefix would take that one's segments along.
+        const int number = segments::sequenceOf(seq);
+        std::vector<segments::StoredSegment> own;
         try {
-            BatchDesc_.findNearest({key, QStringLiteral("0")});
+            own = segments::readSegments(BatchDesc_, number, segments::transactionsOf(Batch_));
         } catch (const Abort& e) {
-            showError(QStringLiteral("Unable to find ") + key + QStringLiteral(" in DESC file (Picture your day).\r")
-                      + seq + QStringLiteral(" ") + key + QStringLiteral("\r") + e.message());
+            showError(QStringLiteral("Unable to find ") + segments::segmentK(number)
+                      + QStringLiteral(" in DESC file (Picture your day).\r") + seq + QStringLiteral(" ")
+                      + segments::segmentK(number) + QStringLiteral("\r") + e.message());
             return;
         }
-        while (!BatchDesc_.eof() && !BatchDesc_.isEmpty()
-               && BatchDesc_.field(seqField).asString().left(digits.size()) == digits)
-            BatchDesc_.remove();
+        for (const segments::StoredSegment& s : own)
+            if (BatchDesc_.locateRecordNumber(s.recordNumber))
+                BatchDesc_.remove();
     } catch (const Abort& e) {
         showError(QStringLiteral("An error was encountered while attempting to erase the DESC file.\r") + seq
                   + QStringLiteral("\r") + e.message());

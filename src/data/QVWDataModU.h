@@ -101,11 +101,6 @@ public:
     // lines), its day-picture lines. Problems are shown, never raised.
     void DeleteDescriptionLines(bool descriptionsOnly);
 
-    // The description-file "SequenceNumber" of a transaction's day-picture lines: its
-    // sequence number as upper-case hexadecimal digits (at least three), left-justified
-    // in 8. Empty when the sequence number is not a number.
-    static QString dayPictureKey(const QString& sequenceNumber);
-
 private:
     CaseClientLookup& lookup();
 

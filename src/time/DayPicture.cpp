@@ -2,6 +2,7 @@
 #include "time/DayPicture.h"
 
 #include "entry/AmountFields.h"
+#include "time/TimeCodes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,22 +12,6 @@ namespace qvw::timeaids {
 using review::ReviewRow;
 
 namespace {
-
-bool isHex(const QString& s)
-{
-    for (QChar c : s)
-        if (!c.isDigit() && !(c >= QLatin1Char('A') && c <= QLatin1Char('F')))
-            return false;
-    return !s.isEmpty();
-}
-
-bool isDecimal(const QString& s)
-{
-    for (QChar c : s)
-        if (!c.isDigit())
-            return false;
-    return !s.isEmpty();
-}
 
 QString hundredthsCell(std::int64_t ticks)
 {
@@ -41,96 +26,23 @@ QString left(const QString& s, int width) { return s.leftJustified(width, QLatin
 
 // ---- time codes ------------------------------------------------------------------------
 
-QString timeCode(const QTime& time)
-{
-    const int n = time.hour() * 100 + time.minute();
-    return QString::number(n, 16).toUpper().rightJustified(3, QLatin1Char('0'));
-}
-
-std::optional<int> codeNumber(const QString& code)
-{
-    if (code.size() != 3 || !isHex(code.toUpper()))
-        return std::nullopt;
-    bool ok = false;
-    const int n = code.toInt(&ok, 16);
-    if (!ok || n > 2400)
-        return std::nullopt;
-    return n;
-}
+QString timeCode(const QTime& time) { return timer::timeCode(time); }
 
 std::optional<int> codeTicks(const QString& code)
 {
-    const std::optional<int> n = codeNumber(code);
-    if (!n)
-        return std::nullopt;
-    if (*n < 100)
-        return *n * 10000 / 60;
-    return (*n / 100) * 10000 + (*n % 100) * 10000 / 60;
+    const timer::DecodedTime d = timer::decodeTimeCode(code);
+    return d.ok ? std::optional<int>(d.tenThousandths) : std::nullopt;
 }
 
-QString codeDisplay(const QString& code)
-{
-    if (code.size() != 3)
-        return QStringLiteral("XX:XXa");
-    bool ok = false;
-    const int n = code.toInt(&ok, 16);
-    if (!ok)
-        return QStringLiteral("XX:XXa");
-    int shown = n;
-    if (n >= 1260)
-        shown = n - 1200;
-    else if (n < 100)
-        shown = n + 1200;
-    QString text = QString::number(shown).rightJustified(4, QLatin1Char(' '));
-    text.insert(text.size() - 2, QLatin1Char(':'));
-    return text + (n >= 1160 && n != 2400 ? QLatin1Char('p') : QLatin1Char('a'));
-}
+QString codeDisplay(const QString& code) { return timer::decodeTimeCode(code).display; }
 
-QTime codeTime(const QString& code)
-{
-    const std::optional<int> n = codeNumber(code);
-    if (!n)
-        return {};
-    return QTime(*n / 100 % 24, *n % 100);
-}
+QTime codeTime(const QString& code) { return timer::timeOfCode(code).value_or(QTime()); }
 
 QString ticksCode(std::int64_t ticks)
 {
     std::int64_t minutes = (ticks * 60 + 5000) / 10000;
     minutes = std::clamp<std::int64_t>(minutes, 0, 24 * 60 - 1);
     return timeCode(QTime(int(minutes / 60), int(minutes % 60)));
-}
-
-// ---- segment records -------------------------------------------------------------------
-
-QString segmentKeyPrefix(int sequence)
-{
-    return QString::number(sequence, 16).toUpper().rightJustified(3, QLatin1Char('0'));
-}
-
-SegmentRecordFields segmentFields(int sequence, const QString& startCode, const QString& stopCode, int id)
-{
-    const QString all = segmentKeyPrefix(sequence) + startCode + stopCode + QString::number(id);
-    return {all.left(8), all.mid(8, 1), all.mid(9).leftJustified(78, QLatin1Char(' '))};
-}
-
-std::optional<StoredSegment> parseSegment(int sequence, const SegmentRecordFields& f)
-{
-    const QString k = segmentKeyPrefix(sequence);
-    const QString all = f.SequenceNumber.leftJustified(8, QLatin1Char(' ')).left(8)
-                        + f.SequenceSuffix.leftJustified(1, QLatin1Char(' ')).left(1) + f.Description.trimmed();
-    if (!all.startsWith(k))
-        return std::nullopt;
-    StoredSegment s;
-    s.startCode = all.mid(k.size(), 3);
-    s.stopCode = all.mid(k.size() + 3, 3);
-    const QString id = all.mid(k.size() + 6).trimmed();
-    // A record of a longer key that shares these first digits does not decode as a
-    // segment of this transaction: its times or its id come out wrong.
-    if (!codeNumber(s.startCode) || !codeNumber(s.stopCode) || !isDecimal(id))
-        return std::nullopt;
-    s.id = id.toInt();
-    return s;
 }
 
 // ---- the picture -----------------------------------------------------------------------

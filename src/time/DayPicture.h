@@ -8,10 +8,6 @@
 // (N div 100) x 10000 + (N mod 100) x 10000 / 60; its display text is " 9:15a", "12:30p",
 // " 1:05p" (a code that is not 3 characters shows "XX:XXa").
 //
-// Segment records (extra records of the description table): the string K + start code +
-// stop code + id, K the transaction's sequence number in hexadecimal (at least 3
-// digits), spread over SequenceNumber (8), SequenceSuffix (1) and Description (78).
-//
 // Time axis, in hundredths of an hour (a quarter is 25):
 //   1. the axis spans at least two hours from the earliest start;
 //   2. its end is the latest stop rounded up to the next quarter;
@@ -27,6 +23,7 @@
 #pragma once
 
 #include "batch/ReviewGrid.h"
+#include "data/SegmentRecords.h"
 
 #include <QString>
 #include <QStringList>
@@ -40,11 +37,10 @@
 namespace qvw::timeaids {
 
 // ---- time codes ------------------------------------------------------------------------
+// The timer's codes (time/TimeCodes.h) in the day picture's terms.
 
 // The code of a time of day ("393" for 9:15 AM).
 QString timeCode(const QTime& time);
-// N of a code; none when it is not three hexadecimal digits or N is above 2400.
-std::optional<int> codeNumber(const QString& code);
 // The time of a code in ten-thousandths of an hour; none for a bad code.
 std::optional<int> codeTicks(const QString& code);
 // The display text of a code (" 9:15a", "XX:XXa" for a code not 3 characters long).
@@ -57,25 +53,8 @@ QString ticksCode(std::int64_t ticks);
 
 // ---- segment records -------------------------------------------------------------------
 
-struct SegmentRecordFields {
-    QString SequenceNumber; // 8
-    QString SequenceSuffix; // 1
-    QString Description;    // 78
-};
-
-// K: the sequence number in upper-case hexadecimal, at least 3 digits.
-QString segmentKeyPrefix(int sequence);
-// The fields of a segment record.
-SegmentRecordFields segmentFields(int sequence, const QString& startCode, const QString& stopCode, int id);
-
-struct StoredSegment {
-    QString startCode;
-    QString stopCode;
-    int id = 0;
-};
-// The segment a record of `sequence`'s key range holds; none when the record is not a
-// segment of that transaction (its fields do not decode).
-std::optional<StoredSegment> parseSegment(int sequence, const SegmentRecordFields& fields);
+// The records themselves are read and written through data/SegmentRecords.h.
+using segments::StoredSegment;
 
 // ---- the picture -----------------------------------------------------------------------
 

@@ -10,70 +10,33 @@ namespace {
 
 QString fieldName(const layout::Field& f) { return QLatin1String(f.resourceName); }
 
-SegmentRecordFields fieldsOf(TitanTable& t)
-{
-    using namespace layout;
-    return {t.field(fieldName(RemBatchD::SequenceNumber)).asString(),
-            t.field(fieldName(RemBatchD::SequenceSuffix)).asString(),
-            t.field(fieldName(RemBatchD::Description)).asString()};
-}
-
 } // namespace
-
-template <typename Visit>
-void DaySegmentStore::scan(int sequence, Visit visit)
-{
-    TitanTable& desc = m_dm.BatchDesc_;
-    if (desc.state() == TableState::Insert || desc.state() == TableState::Edit)
-        desc.cancel();
-    if (desc.indexNumber() != 1)
-        desc.setIndexName(QStringLiteral("1"));
-    const QString k = segmentKeyPrefix(sequence);
-    const QString low = (k + QStringLiteral("00000")).left(8);
-    desc.findNearest({low, QStringLiteral(" ")});
-    const QString seqField = fieldName(layout::RemBatchD::SequenceNumber);
-    while (!desc.eof() && !desc.isEmpty()) {
-        if (!desc.field(seqField).asString().startsWith(k))
-            break;
-        if (!visit(desc))
-            return;
-        desc.next();
-    }
-}
 
 std::vector<StoredSegment> DaySegmentStore::segments(int sequence)
 {
-    std::vector<StoredSegment> out;
-    scan(sequence, [&](TitanTable& t) {
-        if (const std::optional<StoredSegment> s = parseSegment(sequence, fieldsOf(t)))
-            out.push_back(*s);
-        return true;
-    });
-    return out;
+    return segments::readSegments(m_dm.BatchDesc_, sequence, segments::transactionsOf(m_dm.Batch_));
+}
+
+std::optional<std::uint32_t> DaySegmentStore::recordOf(int sequence, int id)
+{
+    for (const StoredSegment& s : segments(sequence))
+        if (s.id == id)
+            return s.recordNumber;
+    return std::nullopt;
 }
 
 bool DaySegmentStore::rewrite(int sequence, int id, const QString& startCode, const QString& stopCode)
 {
-    std::optional<std::uint32_t> found;
-    scan(sequence, [&](TitanTable& t) {
-        const std::optional<StoredSegment> s = parseSegment(sequence, fieldsOf(t));
-        if (s && s->id == id) {
-            found = t.current().recordNumber();
-            return false;
-        }
-        return true;
-    });
-    if (!found)
-        return false;
+    const std::optional<segments::SegmentFields> f = segments::segmentFields(sequence, startCode, stopCode, id);
+    const std::optional<std::uint32_t> found = f ? recordOf(sequence, id) : std::nullopt;
     TitanTable& desc = m_dm.BatchDesc_;
-    if (!desc.locateRecordNumber(*found))
+    if (!found || !desc.locateRecordNumber(*found))
         return false;
-    const SegmentRecordFields f = segmentFields(sequence, startCode, stopCode, id);
     desc.edit();
     try {
-        desc.field(fieldName(layout::RemBatchD::SequenceNumber)).setAsString(f.SequenceNumber);
-        desc.field(fieldName(layout::RemBatchD::SequenceSuffix)).setAsString(f.SequenceSuffix);
-        desc.field(fieldName(layout::RemBatchD::Description)).setAsString(f.Description);
+        desc.field(fieldName(layout::RemBatchD::SequenceNumber)).setAsString(f->sequenceNumber);
+        desc.field(fieldName(layout::RemBatchD::SequenceSuffix)).setAsString(f->suffix);
+        desc.field(fieldName(layout::RemBatchD::Description)).setAsString(f->description);
         desc.post();
     } catch (...) {
         desc.cancel();
@@ -84,15 +47,7 @@ bool DaySegmentStore::rewrite(int sequence, int id, const QString& startCode, co
 
 bool DaySegmentStore::remove(int sequence, int id)
 {
-    std::optional<std::uint32_t> found;
-    scan(sequence, [&](TitanTable& t) {
-        const std::optional<StoredSegment> s = parseSegment(sequence, fieldsOf(t));
-        if (s && s->id == id) {
-            found = t.current().recordNumber();
-            return false;
-        }
-        return true;
-    });
+    const std::optional<std::uint32_t> found = recordOf(sequence, id);
     if (!found || !m_dm.BatchDesc_.locateRecordNumber(*found))
         return false;
     m_dm.BatchDesc_.remove();
@@ -101,15 +56,9 @@ bool DaySegmentStore::remove(int sequence, int id)
 
 int DaySegmentStore::removeAll(int sequence)
 {
-    std::vector<std::uint32_t> numbers;
-    scan(sequence, [&](TitanTable& t) {
-        if (parseSegment(sequence, fieldsOf(t)))
-            numbers.push_back(t.current().recordNumber());
-        return true;
-    });
     int removed = 0;
-    for (std::uint32_t n : numbers)
-        if (m_dm.BatchDesc_.locateRecordNumber(n)) {
+    for (const StoredSegment& s : segments(sequence))
+        if (m_dm.BatchDesc_.locateRecordNumber(s.recordNumber)) {
             m_dm.BatchDesc_.remove();
             ++removed;
         }

@@ -7,6 +7,7 @@
 #include "time/DayPicture.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace qvw {
@@ -37,10 +38,8 @@ public:
     bool writeFigures(std::uint32_t autoInc, const TransactionFigures& f);
 
 private:
-    // Calls `visit` for every record of the transaction's key range, positioned on it;
-    // `visit` returns false to stop.
-    template <typename Visit>
-    void scan(int sequence, Visit visit);
+    // The record number of the transaction's segment with this id.
+    std::optional<std::uint32_t> recordOf(int sequence, int id);
 
     TQVWDataMod& m_dm;
 };

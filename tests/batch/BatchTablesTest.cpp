@@ -7,6 +7,7 @@
 #include "batch/BatchTables.h"
 #include "data/RecordFileOps.h"
 #include "data/BatchLayouts.h"
+#include "data/SegmentRecords.h"
 #include "shell/Settings.h"
 
 #include <QDir>
@@ -393,8 +394,9 @@ protected:
     {
         BatchTest::SetUp();
         makeBatchWith(3);
-        // A day-picture segment of transaction 2 (sequence 2 as hexadecimal "002").
-        insertRecords(desc, {descRecord(QStringLiteral("002     "), QStringLiteral("0"), QStringLiteral("09:00"))});
+        // A time segment of transaction 2 (key "002"), 9:15 to 9:45 AM.
+        const auto segment = segments::segmentFields(2, QStringLiteral("393"), QStringLiteral("3B1"), 1);
+        insertRecords(desc, {descRecord(segment->sequenceNumber, segment->suffix, segment->description)});
         openTables();
         dm->BatchDesc_.insert();
         dm->Batch_.insert();

@@ -6,6 +6,7 @@
 
 #include "data/BFilesU2.h"
 #include "data/QVWDataModU.h"
+#include "data/SegmentRecords.h"
 #include "data/ValidationLayouts.h"
 #include "recman/Status.h"
 
@@ -275,6 +276,69 @@ TEST_F(QVWDataModTest, DeletingATransactionTakesItsLinesAndDayPictureWithIt)
     EXPECT_EQ(dm.Batch_.field(QStringLiteral("SequenceNumber")).asString(), QStringLiteral("       6"));
 }
 
+// 0x123 and 0x1234 share the key characters "123": deleting one must leave every
+// segment of the other, whichever of the two goes.
+class QVWDataModSharedKeyTest : public QVWDataModTest {
+protected:
+    static QByteArray segment(int seq, const char* start, const char* stop, int id)
+    {
+        const auto f = segments::segmentFields(seq, QLatin1String(start), QLatin1String(stop), id);
+        return descRecord(f->sequenceNumber, f->suffix, f->description);
+    }
+    static QString line(int seq) { return QString::number(seq).rightJustified(8) + QStringLiteral("/0"); }
+    static QStringList keysOf(const std::vector<QByteArray>& records)
+    {
+        QStringList keys;
+        for (const QByteArray& r : records)
+            keys << QString::fromLatin1(r.mid(4, 8)) + QLatin1Char('/') + QString::fromLatin1(r.mid(12, 1));
+        return keys;
+    }
+    // Deletes the transaction with this record number and returns the description keys
+    // left, sorted.
+    QStringList keysAfterDeleting(std::uint32_t record)
+    {
+        insertRecords(trin, {transactionRecord(0x123, "F", " ", 10), transactionRecord(0x1234, "F", " ", 10)});
+        std::vector<QByteArray> lines{descRecord(QString::number(0x123).rightJustified(8), QStringLiteral("0"),
+                                                 QStringLiteral("small")),
+                                      descRecord(QString::number(0x1234).rightJustified(8), QStringLiteral("0"),
+                                                 QStringLiteral("large"))};
+        lines.insert(lines.end(), small.begin(), small.end());
+        lines.insert(lines.end(), large.begin(), large.end());
+        insertRecords(desc, lines);
+        openBatch();
+        EXPECT_TRUE(dm.Batch_.locateRecordNumber(record));
+        dm.Batch_.remove();
+        EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+        QStringList keys = descKeys();
+        keys.sort();
+        return keys;
+    }
+
+    const std::vector<QByteArray> small{
+        segment(0x123, "393", "3B1", 1),
+        segment(0x123, "4CE", "519", 2), // its key begins "1234"
+    };
+    const std::vector<QByteArray> large{
+        segment(0x1234, "393", "3B1", 1),
+        segment(0x1234, "393", "3BA", 2),
+        segment(0x1234, "003", "3B1", 3), // reads as a segment of 0x123 too
+    };
+};
+
+TEST_F(QVWDataModSharedKeyTest, DeletingTheThreeDigitOneKeepsTheFourDigitOnesSegments)
+{
+    QStringList expected = keysOf(large) << line(0x1234);
+    expected.sort();
+    EXPECT_EQ(keysAfterDeleting(1), expected);
+}
+
+TEST_F(QVWDataModSharedKeyTest, DeletingTheFourDigitOneKeepsTheThreeDigitOnesSegments)
+{
+    QStringList expected = keysOf(small) << line(0x123);
+    expected.sort();
+    EXPECT_EQ(keysAfterDeleting(2), expected);
+}
+
 TEST_F(QVWDataModTest, ATransactionWithoutLinesIsStillDeletedWithItsDayPicture)
 {
     insertRecords(trin, {transactionRecord(5, "F", " ", 10), transactionRecord(6, "F", " ", 10)});
@@ -407,17 +471,10 @@ TEST_F(QVWDataModTest, TheCodeTableNeedsAnIndexThree)
     EXPECT_THROW(dm.Codes_.insert(), Abort);
 }
 
-TEST(QVWDataModNames, BatchTableNamesAndDayPictureKeys)
+TEST(QVWDataModNames, BatchTableNames)
 {
     EXPECT_EQ(TQVWDataMod::batchTableName(QStringLiteral("/d/data"), QStringLiteral("AB")),
               QStringLiteral("/d/data/trinAB.rm;RES:Rembatch"));
     EXPECT_EQ(TQVWDataMod::descTableName(QStringLiteral("/d/data/"), QStringLiteral("01")),
               QStringLiteral("/d/data/desc01.rm;RES:RembatchD"));
-    const struct {
-        const char* sequence;
-        const char* key;
-    } rows[] = {{"       5", "005     "}, {"      26", "01A     "}, {"    1000", "3E8     "},
-                {"    4096", "1000    "}, {"        ", ""},         {"   12x  ", ""}};
-    for (const auto& row : rows)
-        EXPECT_EQ(TQVWDataMod::dayPictureKey(QLatin1String(row.sequence)), QLatin1String(row.key)) << row.sequence;
 }

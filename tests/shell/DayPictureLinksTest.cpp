@@ -68,9 +68,8 @@ QByteArray dayFee(int sequence, double hours, const char* date = "460302", doubl
 // A segment record as the timer writes it: K + start code + stop code + id.
 QByteArray segmentRecord(int sequence, QTime start, QTime stop, int id)
 {
-    const timeaids::SegmentRecordFields f =
-        timeaids::segmentFields(sequence, timeaids::timeCode(start), timeaids::timeCode(stop), id);
-    return descRecord(f.SequenceNumber, f.SequenceSuffix, f.Description);
+    const auto f = segments::segmentFields(sequence, timeaids::timeCode(start), timeaids::timeCode(stop), id);
+    return descRecord(f->sequenceNumber, f->suffix, f->description);
 }
 
 class DayPictureLinksTest : public EntryLinksFixture {
@@ -138,10 +137,9 @@ protected:
     {
         std::vector<std::pair<QString, QString>> out;
         for (const QByteArray& r : readRecords(desc, 1)) {
-            const timeaids::SegmentRecordFields f{fieldTrimmed(r, RemBatchD::SequenceNumber),
-                                                  fieldTrimmed(r, RemBatchD::SequenceSuffix),
-                                                  fieldText(r, RemBatchD::Description)};
-            if (const auto s = timeaids::parseSegment(sequence, f))
+            if (const auto s = segments::parseSegment(sequence, fieldText(r, RemBatchD::SequenceNumber),
+                                                      fieldText(r, RemBatchD::SequenceSuffix),
+                                                      fieldText(r, RemBatchD::Description)))
                 out.emplace_back(timeaids::codeDisplay(s->startCode), timeaids::codeDisplay(s->stopCode));
         }
         return out;

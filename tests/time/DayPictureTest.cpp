@@ -43,30 +43,6 @@ TEST_F(DayPictureTest, TimeCodesEncodeAndDecode)
     EXPECT_EQ(ticksCode(105000), QStringLiteral("406")); // 10:30 AM is 1030
 }
 
-TEST_F(DayPictureTest, SegmentRecordsForThreeAndFourDigitKeys)
-{
-    const SegmentRecordFields small = segmentFields(5, QStringLiteral("393"), QStringLiteral("3B1"), 12);
-    EXPECT_EQ(small.SequenceNumber, QStringLiteral("0053933B"));
-    EXPECT_EQ(small.SequenceSuffix, QStringLiteral("1"));
-    EXPECT_EQ(small.Description, QStringLiteral("12").leftJustified(78));
-    const SegmentRecordFields large = segmentFields(4096, QStringLiteral("393"), QStringLiteral("3B1"), 2);
-    EXPECT_EQ(large.SequenceNumber, QStringLiteral("10003933"));
-    EXPECT_EQ(large.SequenceSuffix, QStringLiteral("B"));
-    EXPECT_EQ(large.Description.trimmed(), QStringLiteral("12"));
-
-    const auto s = parseSegment(5, small);
-    ASSERT_TRUE(s);
-    EXPECT_EQ(s->startCode, QStringLiteral("393"));
-    EXPECT_EQ(s->stopCode, QStringLiteral("3B1"));
-    EXPECT_EQ(s->id, 12);
-    const auto l = parseSegment(4096, large);
-    ASSERT_TRUE(l);
-    EXPECT_EQ(l->stopCode, QStringLiteral("3B1"));
-    EXPECT_EQ(l->id, 2);
-    // A record of another transaction is not this one's.
-    EXPECT_FALSE(parseSegment(6, small));
-}
-
 ReviewRow feeRow(int sequence, std::uint32_t autoInc, const QDate& date, std::int64_t hours, const char* client)
 {
     ReviewRow r;
@@ -93,12 +69,12 @@ TEST_F(DayPictureTest, PictureOfADayFromTheBatchViewRows)
     const SegmentReader reader = [](int sequence) {
         std::vector<StoredSegment> out;
         if (sequence == 1) {
-            out.push_back({QStringLiteral("393"), QStringLiteral("3B1"), 1}); // 9:15-9:45
-            out.push_back({QStringLiteral("3E8"), QStringLiteral("3F2"), 2}); // 10:00-10:10
-            out.push_back({QStringLiteral("   "), QStringLiteral("3F2"), 3}); // no start: left out
+            out.push_back({QStringLiteral("393"), QStringLiteral("3B1"), 1, 0, {}}); // 9:15-9:45
+            out.push_back({QStringLiteral("3E8"), QStringLiteral("3F2"), 2, 0, {}}); // 10:00-10:10
+            out.push_back({QStringLiteral("   "), QStringLiteral("3F2"), 3, 0, {}}); // no start: left out
         }
         if (sequence == 3)
-            out.push_back({QStringLiteral("384"), QStringLiteral("3E8"), 1});
+            out.push_back({QStringLiteral("384"), QStringLiteral("3E8"), 1, 0, {}});
         return out;
     };
     const DayPictureData d = buildDayPicture(rows, day, QStringLiteral("03/02/26"), review::Identify::ClientCase, reader);

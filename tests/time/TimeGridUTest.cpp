@@ -45,10 +45,10 @@ protected:
         const SegmentReader reader = [](int sequence) {
             std::vector<StoredSegment> out;
             if (sequence == 1) {
-                out.push_back({QStringLiteral("393"), QStringLiteral("3B1"), 1}); // 9:15-9:45
-                out.push_back({QStringLiteral("41A"), QStringLiteral("44C"), 2}); // 10:30-11:00
+                out.push_back({QStringLiteral("393"), QStringLiteral("3B1"), 1, 0, {}}); // 9:15-9:45
+                out.push_back({QStringLiteral("41A"), QStringLiteral("44C"), 2, 0, {}}); // 10:30-11:00
             } else {
-                out.push_back({QStringLiteral("3A2"), QStringLiteral("3E8"), 1}); // 9:30-10:00
+                out.push_back({QStringLiteral("3A2"), QStringLiteral("3E8"), 1, 0, {}}); // 9:30-10:00
             }
             return out;
         };
