@@ -90,10 +90,17 @@ bool BatchExport::cutoffFirstPass()
     QSet<QString> leaving;  // sequence numbers whose lines and segments leave the batch
     QSet<int> leavingSegments;
     const LinesBySequence bySequence = descriptionLinesBySequence(lines);
-    QHash<int, QList<int>> segments; // day-picture segments by the transaction they belong to
+    QSet<int> inBatch; // the batch's transactions, to tell three- and four-digit segment keys apart
+    for (const QByteArray& r : batch) {
+        bool ok = false;
+        if (const int n = transactionSequence(r).toInt(&ok); ok)
+            inBatch.insert(n);
+    }
+    const segments::TransactionTest isTransaction = [&inBatch](int n) { return inBatch.contains(n); };
+    QHash<int, QList<int>> segmentsOf; // day-picture segments by the transaction they belong to
     for (size_t i = 0; i < lines.size(); ++i)
-        if (const int owner = segmentOwner(lines[i]); owner > 0)
-            segments[owner].append(int(i));
+        if (const int owner = segmentOwner(lines[i], isTransaction); owner > 0)
+            segmentsOf[owner].append(int(i));
     int next = 0;
     m_exportedCount = 0;
     for (const QByteArray& r : batch) {
@@ -115,8 +122,9 @@ bool BatchExport::cutoffFirstPass()
         for (const int i : bySequence.value(seq))
             movedDesc.push_back(withSequence(lines[size_t(i)], false, newSeq));
         if (ok) {
-            for (const int i : segments.value(oldSeq))
-                movedDesc.push_back(renumberSegment(lines[size_t(i)], oldSeq, newSeq));
+            for (const int i : segmentsOf.value(oldSeq))
+                if (auto moved = renumberSegment(lines[size_t(i)], oldSeq, newSeq, isTransaction))
+                    movedDesc.push_back(*moved);
             leavingSegments.insert(oldSeq);
         }
         leaving.insert(seq);
@@ -137,7 +145,7 @@ bool BatchExport::cutoffFirstPass()
         const QString seq = descriptionSequence(d);
         if (leaving.contains(seq) && isDescriptionLine(d, seq))
             return true;
-        const int owner = segmentOwner(d);
+        const int owner = segmentOwner(d, isTransaction);
         return owner > 0 && leavingSegments.contains(owner);
     };
     if (deleteRawWhere(*desc, descLeaves) != recman::Ok) {

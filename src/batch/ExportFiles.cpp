@@ -15,8 +15,6 @@ std::string native(const QString& path) { return QFile::encodeName(path).toStdSt
 
 recman::Bytes bytes(const QByteArray& a) { return recman::Bytes(a.constData(), static_cast<size_t>(a.size())); }
 
-bool isHex(QChar c) { return c.isDigit() || (c >= QLatin1Char('A') && c <= QLatin1Char('F')); }
-
 } // namespace
 
 ExportNames::ExportNames(const QString& dataDir_, const QString& programDir_, const QString& wsid_,
@@ -171,30 +169,36 @@ LinesBySequence descriptionLinesBySequence(const RawRecords& lines)
     return out;
 }
 
-QString segmentPrefix(int sequence)
-{
-    return QStringLiteral("%1").arg(sequence, 3, 16, QLatin1Char('0')).toUpper();
-}
-
-int segmentOwner(const QByteArray& r)
+int segmentOwner(const QByteArray& r, const segments::TransactionTest& isTransaction)
 {
     const QString key = layout::fieldText(r, layout::RemBatchD::SequenceNumber);
-    if (key.size() != 8)
-        return 0;
-    for (const QChar c : key)
-        if (!isHex(c))
-            return 0;
-    return key.left(3).toInt(nullptr, 16);
+    const QString suffix = layout::fieldText(r, layout::RemBatchD::SequenceSuffix);
+    const QString text = layout::fieldText(r, layout::RemBatchD::Description);
+    for (const int digits : {4, 3}) {
+        bool ok = false;
+        const int sequence = key.left(digits).toInt(&ok, 16);
+        if (ok && sequence > 0 && segments::segmentK(sequence).size() == digits
+            && segments::parseSegment(sequence, key, suffix, text, isTransaction))
+            return sequence;
+    }
+    return 0;
 }
 
-QByteArray renumberSegment(const QByteArray& r, int oldSequence, int newSequence)
+std::optional<QByteArray> renumberSegment(const QByteArray& r, int oldSequence, int newSequence,
+                                          const segments::TransactionTest& isTransaction)
 {
-    const QString key = layout::fieldText(r, layout::RemBatchD::SequenceNumber);
-    const QString oldPrefix = segmentPrefix(oldSequence);
-    const QString newPrefix = segmentPrefix(newSequence);
-    // Both numbers of a batch of at most 1000 transactions take three digits.
+    const auto stored = segments::parseSegment(oldSequence, layout::fieldText(r, layout::RemBatchD::SequenceNumber),
+                                               layout::fieldText(r, layout::RemBatchD::SequenceSuffix),
+                                               layout::fieldText(r, layout::RemBatchD::Description), isTransaction);
+    if (!stored)
+        return std::nullopt;
+    const auto fields = segments::segmentFields(newSequence, stored->startCode, stored->stopCode, stored->id);
+    if (!fields)
+        return std::nullopt;
     QByteArray out = r;
-    layout::setFieldText(out, layout::RemBatchD::SequenceNumber, newPrefix + key.mid(oldPrefix.size()));
+    layout::setFieldText(out, layout::RemBatchD::SequenceNumber, fields->sequenceNumber);
+    layout::setFieldText(out, layout::RemBatchD::SequenceSuffix, fields->suffix);
+    layout::setFieldText(out, layout::RemBatchD::Description, fields->description);
     return out;
 }
 

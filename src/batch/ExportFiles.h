@@ -17,6 +17,7 @@
 // puts in its own engine sees each copy, rename, deletion, record write and commit.
 #pragma once
 
+#include "data/SegmentRecords.h"
 #include "recman/RecordManager.h"
 
 #include <QByteArray>
@@ -25,6 +26,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace qvw {
@@ -89,14 +91,14 @@ using LinesBySequence = QHash<QString, QList<int>>;
 LinesBySequence descriptionLinesBySequence(const RawRecords& lines);
 // The number of a description record's line ("0".."9", "A".."Z").
 bool isDescriptionLine(const QByteArray& descRecord, const QString& sequence);
-// The day-picture segments of transaction `sequence`: their key begins with the number
-// in upper-case hexadecimal, at least three digits, followed by hexadecimal digits.
-QString segmentPrefix(int sequence);
-// The transaction a segment record belongs to (its three-digit key), or 0 when the record
-// is no segment. Batches hold at most 1000 transactions, so three digits always do.
-int segmentOwner(const QByteArray& descRecord);
-// A segment record moved to transaction `newSequence`.
-QByteArray renumberSegment(const QByteArray& descRecord, int oldSequence, int newSequence);
+// The transaction a day-picture segment record belongs to among the batch's transactions
+// (`isTransaction`), or 0 when the record is no segment; three- and four-digit keys are
+// told apart as the segment records' own reading does.
+int segmentOwner(const QByteArray& descRecord, const segments::TransactionTest& isTransaction);
+// A segment record of `oldSequence` moved to transaction `newSequence` (its key rebuilt,
+// three or four digits as the new number needs); nothing when it cannot be.
+std::optional<QByteArray> renumberSegment(const QByteArray& descRecord, int oldSequence, int newSequence,
+                                          const segments::TransactionTest& isTransaction);
 // A record with "SequenceNumber" set to `sequence` as "%8s".
 QByteArray withSequence(const QByteArray& record, bool transaction, int sequence);
 

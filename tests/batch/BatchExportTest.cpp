@@ -7,6 +7,7 @@
 
 #include "batch/BatchBackup.h"
 #include "batch/BatchExport.h"
+#include "batch/ExportFiles.h"
 #include "batch/ExportLog.h"
 #include "batch/ExportOptionsU.h"
 #include "batch/ExportPanelForm.h"
@@ -18,6 +19,7 @@
 #include "data/DateFmtu.h"
 
 #include <QCheckBox>
+#include <QSet>
 #include <QLabel>
 #include <QProgressBar>
 #include <QLineEdit>
@@ -591,6 +593,35 @@ TEST_F(BatchExportTest, SelectedExportThatSendsNothingAsksForTheWholeBatchBack)
     EXPECT_EQ(optionsShown, 0) << "APPEND is not offered for a selection";
     EXPECT_EQ(prompts.texts(), (QStringList{selectedOverwriteWarning(), notChosen()}));
     EXPECT_EQ(exportNow(), scene.previous);
+}
+
+// A segment record moving with a cutoff is told by its key length: 0x1234's segments
+// begin with 0x123's key, and a transaction renumbered below 4096 gets a three-digit key.
+TEST(ExportSegmentRecords, OwnerAndRenumberingAcrossKeyLengths)
+{
+    auto record = [](int sequence, const char* start, const char* stop, int id) {
+        const auto f = segments::segmentFields(sequence, QLatin1String(start), QLatin1String(stop), id);
+        EXPECT_TRUE(f.has_value());
+        QByteArray r(layout::RemBatchD::RecordLength, ' ');
+        layout::setFieldText(r, layout::RemBatchD::SequenceNumber, f->sequenceNumber);
+        layout::setFieldText(r, layout::RemBatchD::SequenceSuffix, f->suffix);
+        layout::setFieldText(r, layout::RemBatchD::Description, f->description);
+        return r;
+    };
+    const QSet<int> both{0x123, 0x1234};
+    const segments::TransactionTest inBatch = [&both](int n) { return both.contains(n); };
+    const QByteArray ofShort = record(0x123, "393", "3E8", 1);
+    const QByteArray ofLong = record(0x1234, "393", "3E8", 2);
+    EXPECT_EQ(segmentOwner(ofShort, inBatch), 0x123);
+    EXPECT_EQ(segmentOwner(ofLong, inBatch), 0x1234);
+    QByteArray line(layout::RemBatchD::RecordLength, ' ');
+    layout::setFieldText(line, layout::RemBatchD::SequenceNumber, QStringLiteral("     291"));
+    EXPECT_EQ(segmentOwner(line, inBatch), 0) << "a description line is no segment";
+
+    const auto moved = renumberSegment(ofLong, 0x1234, 5, inBatch);
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_EQ(*moved, record(5, "393", "3E8", 2));
+    EXPECT_FALSE(renumberSegment(ofShort, 0x1234, 5, inBatch).has_value()) << "not that transaction's segment";
 }
 
 } // namespace
