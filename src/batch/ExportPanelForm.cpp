@@ -25,6 +25,9 @@ void ExportPanelForm::showForExport()
         m_form.Labels[i]->show();
     }
     m_form.Labels[0]->setText(QStringLiteral("Making a backup copy of your batch"));
+    // The panel's own default speaks of a drive; a cutoff's first pass and an append put
+    // their texts here after the panel is shown.
+    m_form.Labels[1]->setText(QStringLiteral("Copying the batch to the export folder."));
     m_form.Labels[3]->setText(QStringLiteral("Refreshing batch data files"));
     m_form.ProgressBar1->hide();
     m_form.CancelBtn->hide();

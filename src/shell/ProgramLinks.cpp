@@ -31,6 +31,7 @@
 #include "shell/DescriptionLinks.h"
 #include "shell/EntryLinks.h"
 #include "shell/ExportLinks.h"
+#include "shell/ExportRun.h"
 #include "shell/NotesLinks.h"
 #include "notes/CalRptU.h"
 #include "notes/NotesU.h"
@@ -726,9 +727,19 @@ void linkProgramParts(Startup& startup)
     linkBackups(startup, [batch] { return batch->tables.get(); });
     linkAutoShutdown(startup);
     linkViewExported(startup);
-    // The export's start and the review's export of selected transactions; without the
-    // export itself (an empty function) their commands stay disabled.
-    linkExport(startup, [batch] { return batch->tables.get(); }, ExportFunction{});
+    // The export's start and the review's export of selected transactions, running the
+    // export itself.
+    ProgramExportParts exportParts;
+    exportParts.tables = [batch] { return batch->tables.get(); };
+    exportParts.nameNewBatch = [batch] {
+        if (batch->area)
+            batch->area->PromptForBatchName();
+    };
+    exportParts.focusEntry = [] {
+        if (TForm1* main = TForm1::instance())
+            focusEntryScreen(*main);
+    };
+    linkExport(startup, exportParts.tables, programExport(startup, std::move(exportParts)));
 
     // The settings dialog: made once at start-up, shown by the start-up check and by
     // File "&Settings".

@@ -566,6 +566,8 @@ TEST_F(BatchExportTest, ProgressPanelShowsTheExportRows)
         // The panel steps aside for the dialog, its backup row ticked.
         EXPECT_FALSE(form.isVisible());
         EXPECT_TRUE(form.CheckBoxes[0]->isChecked());
+        // The export's own copying text, not the panel's default ("... export drive").
+        EXPECT_EQ(form.Labels[1]->text(), QStringLiteral("Copying the batch to the export folder."));
         seen = true;
         return PreviousExportChoice::Append;
     };
