@@ -93,7 +93,7 @@ struct ExportContext {
     // A printer page for the audit report when the request names a printer; null writes
     // the report to a file in REMAUDIT.
     ReportPage* auditPage = nullptr;
-    // Exports the log keeps; 0 reads "ExportLogNum" (default 10 when unset).
+    // Exports the log keeps; 0 reads "ExportLogNum" (50 when unset or unreadable).
     int exportLogNum = 0;
 };
 
