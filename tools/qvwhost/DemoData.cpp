@@ -512,19 +512,27 @@ private:
     // Delano owes on a bill five months old, partly paid: a delinquent account under the
     // default 90 days. Written without the generator, so the records after it stay as
     // they were.
+    // One bill-file record of a hand-written invoice: a bill ('B', status "B") or a payment.
+    void invoiceRecord(RecordBuilder& b, const char* client, const char* suffix, const char* invoice, int cutAgo,
+                       char type, int ago, const char* sequence)
+    {
+        namespace B = L::Bill;
+        b.reset();
+        b.text(B::ClientCode, client);
+        b.rightText(B::CaseSuffix, suffix);
+        b.letter(B::Type, type);
+        b.date(B::TransactionDate, day(ago));
+        b.date(B::SysCutDate, day(cutAgo));
+        b.letter(B::Status, type == 'B' ? 'B' : ' ');
+        b.text(B::InvoiceNumber, invoice);
+        b.text(B::SequenceNumber, sequence);
+    }
+
     void delinquentInvoice(FileWriter& out, RecordBuilder& b)
     {
         namespace B = L::Bill;
         auto record = [&](char type, int ago, const char* sequence) {
-            b.reset();
-            b.text(B::ClientCode, "DELANO");
-            b.rightText(B::CaseSuffix, "1");
-            b.letter(B::Type, type);
-            b.date(B::TransactionDate, day(ago));
-            b.date(B::SysCutDate, day(153));
-            b.letter(B::Status, type == 'B' ? 'B' : ' ');
-            b.text(B::InvoiceNumber, "80000002");
-            b.text(B::SequenceNumber, sequence);
+            invoiceRecord(b, "DELANO", "1", "80000002", 153, type, ago, sequence);
         };
         record('B', 150, "80000004");
         b.packed(B::Fees, 950000);
@@ -545,15 +553,7 @@ private:
             if (clientOf(k).code != "JONES" || k.suffix != "12")
                 continue;
             auto record = [&](char type, int ago, const char* sequence) {
-                b.reset();
-                b.text(B::ClientCode, "JONES");
-                b.rightText(B::CaseSuffix, "12");
-                b.letter(B::Type, type);
-                b.date(B::TransactionDate, day(ago));
-                b.date(B::SysCutDate, day(48));
-                b.letter(B::Status, type == 'B' ? 'B' : ' ');
-                b.text(B::InvoiceNumber, "80000001");
-                b.text(B::SequenceNumber, sequence);
+                invoiceRecord(b, "JONES", "12", "80000001", 48, type, ago, sequence);
             };
             record('B', 45, "80000001");
             b.packed(B::Fees, 120000);
